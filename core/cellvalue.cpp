@@ -1,0 +1,425 @@
+#include "core/cellvalue.h"
+
+#include "core/evalstate.h"
+#include "toolkit/tools/memory.h"
+#include "toolkit/tools/string.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The classes of the order: the low class sorts below texts, texts below numbers.
+bool IsLowClass(uint8_t kind)
+{
+    return kind == VK_EMPTY || kind == VK_ERROR || kind == VK_NA;
+}
+
+// Kinds the value knows how to copy; 3 and anything above 7 are not among them.
+bool IsKnownKind(uint8_t kind)
+{
+    return kind <= VK_PENDING && kind != 3;
+}
+
+} // namespace
+
+CellValue::CellValue() : m_kind(VK_EMPTY)
+{
+    std::memset(m_payload, 0, sizeof m_payload);
+}
+
+CellValue::CellValue(double number) : m_kind(VK_NUMBER)
+{
+    SetPayloadNumber(number);
+}
+
+CellValue::CellValue(const CellValue& other) : CellValue()
+{
+    Assign(other);
+}
+
+CellValue::~CellValue()
+{
+    ReleaseText();
+}
+
+// Payload access. The payload is a byte array, so every typed read and write goes through
+// memcpy: no alignment or aliasing assumptions.
+String* CellValue::GetString() const
+{
+    String* text;
+    std::memcpy(&text, m_payload, sizeof text);
+    return text;
+}
+
+void CellValue::SetStringPtr(String* text)
+{
+    std::memset(m_payload, 0, sizeof m_payload);
+    std::memcpy(m_payload, &text, sizeof text);
+}
+
+void CellValue::SetPayloadNumber(double number)
+{
+    std::memcpy(m_payload, &number, sizeof number);
+}
+
+double CellValue::GetPayloadNumber() const
+{
+    double number;
+    std::memcpy(&number, m_payload, sizeof number);
+    return number;
+}
+
+void CellValue::ReleaseText()
+{
+    if (m_kind != VK_TEXT)
+        return;
+    delete GetString();
+    SetStringPtr(nullptr);
+}
+
+// Ensures a text kind with an owned String. When no String can be had the value becomes
+// ERROR: a text that cannot be held is not silently turned into something else.
+bool CellValue::MakeText()
+{
+    if (m_kind == VK_TEXT && GetString())
+        return true;
+    String* text = TryNew<String>();
+    if (!text) {
+        SetError();
+        return false;
+    }
+    m_kind = VK_TEXT;
+    SetStringPtr(text);
+    return true;
+}
+
+void CellValue::MakeZero()
+{
+    SetNumber(0.0);
+}
+
+void CellValue::SetNumber(double number)
+{
+    ReleaseText();
+    m_kind = VK_NUMBER;
+    SetPayloadNumber(number);
+}
+
+void CellValue::SetText(const String& text)
+{
+    if (m_kind == VK_TEXT && GetString() == &text)
+        return;
+    if (!MakeText())
+        return;
+    *GetString() = text;
+}
+
+void CellValue::SetText(const char* text)
+{
+    if (!MakeText())
+        return;
+    *GetString() = String(text ? text : "");
+}
+
+void CellValue::SetRange(const uint8_t* refs)
+{
+    // Copy first: refs may point into this value's own payload.
+    uint8_t copy[RANGE_BYTES] = {};
+    if (refs)
+        std::memcpy(copy, refs, RANGE_BYTES);
+    ReleaseText();
+    m_kind = VK_RANGE;
+    std::memcpy(m_payload, copy, RANGE_BYTES);
+}
+
+void CellValue::SetError()
+{
+    ReleaseText();
+    m_kind = VK_ERROR;
+    SetPayloadNumber(0.0);
+}
+
+void CellValue::SetNotAvailable()
+{
+    if (m_kind == VK_TEXT) {
+        ReleaseText();   // the payload held the pointer just freed; do not keep it
+        SetPayloadNumber(0.0);
+    }
+    m_kind = VK_NA;
+}
+
+void CellValue::SetEmpty()
+{
+    if (m_kind == VK_TEXT) {
+        ReleaseText();
+        SetPayloadNumber(0.0);
+    }
+    m_kind = VK_EMPTY;
+}
+
+void CellValue::SetPending()
+{
+    if (m_kind == VK_TEXT) {
+        ReleaseText();
+        SetPayloadNumber(0.0);
+    }
+    m_kind = VK_PENDING;
+}
+
+void CellValue::SetKindByte(uint8_t kind)
+{
+    if (kind == VK_TEXT) {
+        if (MakeText())
+            *GetString() = String();
+        return;
+    }
+    ReleaseText();
+    m_kind = kind;
+    std::memset(m_payload, 0, sizeof m_payload);
+}
+
+CellValue& CellValue::Assign(const CellValue& other)
+{
+    if (!IsKnownKind(other.m_kind) || other.m_kind == VK_ERROR) {
+        SetError();
+        return *this;
+    }
+    if (&other == this)
+        return *this;
+    switch (other.m_kind) {
+    case VK_NUMBER:
+        SetNumber(other.GetPayloadNumber());
+        break;
+    case VK_TEXT:
+        // Reuses this value's String when it already is a text.
+        if (MakeText())
+            *GetString() = *other.GetString();
+        break;
+    case VK_RANGE:
+        SetRange(other.m_payload);
+        break;
+    default:   // empty, NA, pending: the kind alone
+        if (m_kind == VK_TEXT) {
+            ReleaseText();
+            SetPayloadNumber(0.0);
+        }
+        m_kind = other.m_kind;
+        break;
+    }
+    return *this;
+}
+
+double CellValue::GetVal() const
+{
+    switch (m_kind) {
+    case VK_NUMBER:
+        return GetPayloadNumber();
+    case VK_ERROR:
+        OnMathError(MATHERR_DOMAIN, "GetVal", 0.0, 0.0);
+        return 1.0;
+    case VK_NA:
+        OnMathError(MATHERR_NA, "GetVal", 0.0, 0.0);
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+String CellValue::GetText() const
+{
+    const String* text = GetTextPtr();
+    return text ? *text : String();
+}
+
+const String* CellValue::GetTextPtr() const
+{
+    return m_kind == VK_TEXT ? GetString() : nullptr;
+}
+
+const uint8_t* CellValue::GetRange() const
+{
+    return m_kind == VK_RANGE ? m_payload : nullptr;
+}
+
+bool CellValue::IsEqual(const CellValue& b) const
+{
+    if (m_kind != b.m_kind)
+        return false;
+    if (m_kind == VK_NUMBER)
+        return GetPayloadNumber() == b.GetPayloadNumber();
+    if (m_kind == VK_TEXT)
+        return *GetString() == *b.GetString();
+    return true;
+}
+
+bool CellValue::IsLess(const CellValue& b) const
+{
+    if (IsLowClass(m_kind))
+        return !IsLowClass(b.m_kind);
+    if (m_kind == VK_NUMBER)
+        return b.m_kind == VK_NUMBER && GetPayloadNumber() < b.GetPayloadNumber();
+    if (m_kind == VK_TEXT)
+        return b.m_kind == VK_NUMBER || (b.m_kind == VK_TEXT && *GetString() < *b.GetString());
+    return false;
+}
+
+// The three operators below follow one pattern per kind of a; the tests on b are made in the
+// order written. "Becomes 0" is the number 0.0, with an owned String destroyed.
+
+CellValue& CellValue::Add(const CellValue& b)
+{
+    switch (m_kind) {
+    case VK_NUMBER:
+        if (b.m_kind == VK_NUMBER)
+            SetPayloadNumber(GetPayloadNumber() + b.GetPayloadNumber());
+        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
+            ;
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else
+            SetError();
+        break;
+    case VK_TEXT:
+    case VK_EMPTY:
+        MakeZero();
+        if (b.m_kind == VK_NUMBER)
+            SetPayloadNumber(b.GetPayloadNumber());
+        else if (b.m_kind == VK_ERROR)
+            SetError();
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        break;
+    case VK_ERROR:
+    case VK_PENDING:
+        break;
+    case VK_NA:
+        if (b.m_kind == VK_ERROR)
+            SetError();
+        break;
+    default:   // range and unknown kinds
+        if (b.m_kind == VK_ERROR)
+            SetError();
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else if (b.m_kind == VK_PENDING)
+            SetPending();
+        else
+            SetError();
+        break;
+    }
+    return *this;
+}
+
+CellValue& CellValue::Subtract(const CellValue& b)
+{
+    switch (m_kind) {
+    case VK_NUMBER:
+        if (b.m_kind == VK_NUMBER)
+            SetPayloadNumber(GetPayloadNumber() - b.GetPayloadNumber());
+        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
+            ;
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else
+            SetError();
+        break;
+    case VK_TEXT:
+    case VK_EMPTY:
+        MakeZero();
+        if (b.m_kind == VK_NUMBER)
+            SetPayloadNumber(-b.GetPayloadNumber());
+        else if (b.m_kind == VK_ERROR)
+            SetError();
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        break;
+    case VK_ERROR:
+        break;
+    case VK_NA:
+        if (b.m_kind == VK_ERROR)
+            SetError();
+        break;
+    default:   // pending, range and unknown kinds
+        if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else
+            SetError();
+        break;
+    }
+    return *this;
+}
+
+CellValue& CellValue::Multiply(const CellValue& b)
+{
+    switch (m_kind) {
+    case VK_NUMBER:
+        if (b.m_kind == VK_NUMBER)
+            SetPayloadNumber(GetPayloadNumber() * b.GetPayloadNumber());
+        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
+            SetPayloadNumber(0.0);
+        else if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else
+            SetError();
+        break;
+    case VK_TEXT:
+    case VK_EMPTY:
+        MakeZero();
+        if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else if (b.m_kind == VK_ERROR)
+            SetError();
+        break;
+    case VK_ERROR:
+        break;
+    case VK_NA:
+        if (b.m_kind == VK_ERROR)
+            SetError();
+        break;
+    default:   // pending, range and unknown kinds
+        if (b.m_kind == VK_NA)
+            SetNotAvailable();
+        else
+            SetError();
+        break;
+    }
+    return *this;
+}
+
+// The divisor is read through GetVal, so an ERROR or NA divisor leaves a / 1.0 and sets the
+// evaluator's state. A zero divisor is checked before dividing (division by zero is undefined
+// in C++, and no platform trap is relied on); it, and a quotient that overflows, make the value
+// ERROR and report a floating-point fault, as a trapping FPU would have.
+CellValue& CellValue::Divide(const CellValue& b)
+{
+    switch (m_kind) {
+    case VK_NUMBER:
+        break;
+    case VK_ERROR:
+    case VK_NA:
+        return *this;
+    default:   // empty, text, pending, range and unknown kinds
+        MakeZero();
+        if (b.m_kind == VK_NA) {
+            SetNotAvailable();
+            return *this;
+        }
+        break;
+    }
+    const double divisor = b.GetVal();
+    const double dividend = GetPayloadNumber();
+    if (divisor == 0.0 || std::isnan(divisor)) {
+        SetError();
+        OnFloatSignal();
+        return *this;
+    }
+    const double quotient = dividend / divisor;
+    if (!std::isfinite(quotient)) {
+        SetError();
+        OnFloatSignal();
+        return *this;
+    }
+    SetPayloadNumber(quotient);
+    return *this;
+}

@@ -1,0 +1,471 @@
+#include "core/sheetmodel.h"
+
+#include "toolkit/tools/link.h"
+#include "toolkit/tools/memory.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace {
+
+const uint32_t PROGRESS_TIMEOUT_MS = 600;
+const int32_t DEFAULT_COLUMN_CHARS = 9; // a column is nine characters wide
+const int64_t MAX_CELL_SIZE_PX = 65534; // the largest even size a u16 holds
+
+// Sizes are kept even: clamp into 0..MAX_CELL_SIZE_PX and round down.
+int32_t EvenSize(int64_t size)
+{
+    return int32_t(std::clamp<int64_t>(size, 0, MAX_CELL_SIZE_PX)) & ~1;
+}
+
+// Suspends the out-of-memory handler for its lifetime and then restores the state it found,
+// so that a caller which had suspended it already keeps it suspended.
+class MemoryHandlerSuspension
+{
+public:
+    MemoryHandlerSuspension() : m_wasActive(IsMemoryHandlerActive()) { ControlMemoryReserve(0); }
+    ~MemoryHandlerSuspension()
+    {
+        if (m_wasActive)
+            ControlMemoryReserve(1);
+    }
+    MemoryHandlerSuspension(const MemoryHandlerSuspension&) = delete;
+    MemoryHandlerSuspension& operator=(const MemoryHandlerSuspension&) = delete;
+
+private:
+    bool m_wasActive;
+};
+
+} // namespace
+
+SheetModel::SheetModel()
+    : m_columnBounds(0, MAX_COLUMNS - 1), m_rowBounds(0, MAX_ROWS - 1), m_visibleRange(0, 0, 0, 0),
+      m_usedArea(0, 0, 0, 0)
+{
+    // Complete already, so that a model used before Reset still makes sound cells.
+    InitSheetDefault();
+}
+
+SheetModel::~SheetModel()
+{
+    m_progressTimer.Stop();
+    Clear();
+    m_fonts.Clear();
+}
+
+void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCellSize,
+                       const Font& defaultFont)
+{
+    m_visibleRange = Rectangle(0, 0, 0, 0);
+    m_cursor = Pair(0, 0);
+    m_mark = Rectangle();
+
+    const uint16_t width = uint16_t(EvenSize(int64_t(charWidth) * DEFAULT_COLUMN_CHARS));
+    const uint16_t height = uint16_t(EvenSize(rowHeight));
+    std::fill(std::begin(m_columnWidths), std::end(m_columnWidths), width);
+    std::fill(std::begin(m_rowHeights), std::end(m_rowHeights), height);
+    m_maxCellSize = Pair(EvenSize(maxCellSize.A()), EvenSize(maxCellSize.B()));
+    m_defaultCellSize = Pair(width, height);
+
+    InitSheetDefault();
+
+    m_progressTimer.ChangeTimeoutHdl(Link(this, &SheetModel::ProgressTimerHdl));
+    m_progressTimer.ChangeTimeout(PROGRESS_TIMEOUT_MS);
+
+    m_defaultFont = defaultFont;
+    m_defaultFont.ChangeTransparent(true);
+    m_defaultFont.ChangeCharSet(0);
+    if (m_fonts.GetPos(&m_defaultFont) == LIST_ENTRY_NOTFOUND)
+        m_fonts.Insert(&m_defaultFont, 0);
+}
+
+void SheetModel::InitSheetDefault()
+{
+    Cell& d = m_sheetDefault;
+    d.ReleaseCode();
+    d.column = ROW_DEFAULT_COLUMN;
+    d.row = COLUMN_DEFAULT_ROW;
+    d.value.SetEmpty();
+    d.format = FK_GENERAL;
+    d.horzAlign = HA_STANDARD;
+    d.vertAlign = VA_TOP;
+    d.decimals = 0;
+    d.codeLength = 0;
+    d.font = 0;
+    d.frame = 0;
+    d.flags = CF_PRESENT | CF_COMPUTED;
+    d.SetBackground(COL_WHITE);
+}
+
+void SheetModel::Clear()
+{
+    for (uint32_t key = 0; key < BLOCK_COUNT; ++key) {
+        delete m_blocks[key]; // each record releases its value and code
+        m_blocks[key] = nullptr;
+    }
+    m_blockCount = 0;
+    for (uint32_t i = 0; i < m_columnDefaults.Count(); ++i)
+        delete m_columnDefaults.GetObject(i);
+    m_columnDefaults.Clear();
+    for (uint32_t i = 0; i < m_rowDefaults.Count(); ++i)
+        delete m_rowDefaults.GetObject(i);
+    m_rowDefaults.Clear();
+
+    // Font 0 is part of the model; every other font is a heap copy owned by the list.
+    const bool hasDefaultFont = m_fonts.GetPos(&m_defaultFont) != LIST_ENTRY_NOTFOUND;
+    for (uint32_t i = 0; i < m_fonts.Count(); ++i) {
+        Font* font = m_fonts.GetObject(i);
+        if (font != &m_defaultFont)
+            delete font;
+    }
+    m_fonts.Clear();
+    if (hasDefaultFont)
+        m_fonts.Insert(&m_defaultFont);
+
+    m_usedArea = Rectangle();
+    m_operationArea = Rectangle();
+    m_iterKey = BLOCK_COUNT;
+    m_iterSlot = 0;
+}
+
+// ---- Cell store
+
+void SheetModel::GrowUsedArea(int32_t column, int32_t row)
+{
+    if (m_usedArea.IsEmpty()) {
+        m_usedArea = Rectangle(column, row, column, row);
+        return;
+    }
+    m_usedArea.Left() = std::min(m_usedArea.Left(), column);
+    m_usedArea.Top() = std::min(m_usedArea.Top(), row);
+    m_usedArea.Right() = std::max(m_usedArea.Right(), column);
+    m_usedArea.Bottom() = std::max(m_usedArea.Bottom(), row);
+}
+
+Cell* SheetModel::GetCellInBlock(int32_t column, int32_t row)
+{
+    if (!IsCellPosition(column, row))
+        return nullptr;
+    CellBlock* block = m_blocks[GetBlockKey(column, row)];
+    if (!block)
+        return nullptr;
+    Cell& cell = block->cells[GetBlockSlot(column, row)];
+    if (cell.IsPresent())
+        return &cell;
+    // The slot is absent, so this is a default record, never the slot itself.
+    const Cell& governing = *GetEffectiveCell(column, row);
+    cell.AssignAt(governing, Pair(column, row));
+    cell.flags |= CF_PRESENT;
+    ++block->presentCount;
+    // Every cell that exists lies in the used area: ranges, printing, export and the line
+    // operations all stop at its edges.
+    GrowUsedArea(column, row);
+    return &cell;
+}
+
+Cell* SheetModel::GetEffectiveCell(int32_t column, int32_t row)
+{
+    if (Cell* cell = GetCell(column, row))
+        return cell;
+    if (row >= 0 && row < MAX_ROWS && m_rowDefaults.Count() != 0) {
+        if (Cell* rowDefault = m_rowDefaults.Get(uint32_t(row)))
+            return rowDefault;
+    }
+    if (column >= 0 && column < MAX_COLUMNS && m_columnDefaults.Count() != 0) {
+        if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
+            return columnDefault;
+    }
+    return &m_sheetDefault;
+}
+
+Cell* SheetModel::GetOrCreateDefault(Table<Cell>& table, uint32_t key, const Pair& pos)
+{
+    if (Cell* existing = table.Get(key))
+        return existing;
+    Cell* record = TryNew<Cell>();
+    if (!record)
+        return nullptr;
+    // A new line default copies the sheet default, not the record that governed before.
+    record->AssignAt(m_sheetDefault, pos);
+    if (!table.Insert(key, record)) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
+Cell* SheetModel::GetOrCreateCell(int32_t column, int32_t row)
+{
+    if (column < 0 || row < 0)
+        return nullptr;
+    if (column >= MAX_COLUMNS && row >= MAX_ROWS)
+        return &m_sheetDefault;
+    if (column >= MAX_COLUMNS)
+        return GetOrCreateDefault(m_rowDefaults, uint32_t(row), Pair(ROW_DEFAULT_COLUMN, row));
+    if (row >= MAX_ROWS)
+        return GetOrCreateDefault(m_columnDefaults, uint32_t(column),
+                                  Pair(column, COLUMN_DEFAULT_ROW));
+
+    Cell* cell = GetCellInBlock(column, row);
+    if (!cell) {
+        if (!AllocateBlock(column, row))
+            return nullptr;
+        cell = GetCellInBlock(column, row);
+    }
+    GrowUsedArea(column, row);
+    return cell;
+}
+
+void SheetModel::RemoveCell(const Pair& pos)
+{
+    const int32_t column = pos.A();
+    const int32_t row = pos.B();
+    if (!IsCellPosition(column, row))
+        return;
+    const uint32_t key = GetBlockKey(column, row);
+    CellBlock* block = m_blocks[key];
+    if (!block)
+        return;
+    Cell& cell = block->cells[GetBlockSlot(column, row)];
+    if (!cell.IsPresent())
+        return;
+    cell.ReleaseCode();
+    cell.flags &= uint8_t(~CF_PRESENT);
+    if (block->presentCount > 0)
+        --block->presentCount;
+    if (block->presentCount != 0)
+        return;
+    // The count says the block is empty; make sure before releasing it, in case a slot was
+    // made present behind the model's back.
+    const auto present = std::count_if(std::begin(block->cells), std::end(block->cells),
+                                       [](const Cell& c) { return c.IsPresent(); });
+    if (present != 0) {
+        block->presentCount = uint16_t(present);
+        return;
+    }
+    ReleaseBlock(key);
+}
+
+void SheetModel::ReleaseBlock(uint32_t key)
+{
+    delete m_blocks[key];
+    m_blocks[key] = nullptr;
+    --m_blockCount;
+}
+
+CellBlock* SheetModel::AllocateBlock(int32_t column, int32_t row)
+{
+    if (!IsCellPosition(column, row))
+        return nullptr;
+    const uint32_t key = GetBlockKey(column, row);
+    if (m_blocks[key])
+        return nullptr;
+    CellBlock* block = TryNew<CellBlock>();
+    if (!block)
+        return nullptr;
+    m_blocks[key] = block;
+    ++m_blockCount;
+    return block;
+}
+
+bool SheetModel::AllocateAreaBlocks(const Rectangle& area)
+{
+    Rectangle clip(area);
+    clip.Justify();
+    clip.Intersection(Rectangle(0, 0, MAX_COLUMNS - 1, MAX_ROWS - 1));
+    if (clip.IsEmpty())
+        return true;
+
+    MemoryHandlerSuspension suspended; // a failure must fail, not ask the user for memory
+    std::bitset<BLOCK_COUNT> made;
+    const int32_t firstColumn = clip.Left() / BLOCK_COLUMNS * BLOCK_COLUMNS;
+    const int32_t firstRow = clip.Top() / BLOCK_ROWS * BLOCK_ROWS;
+    for (int32_t row = firstRow; row <= clip.Bottom(); row += BLOCK_ROWS) {
+        for (int32_t column = firstColumn; column <= clip.Right(); column += BLOCK_COLUMNS) {
+            const uint32_t key = GetBlockKey(column, row);
+            if (m_blocks[key])
+                continue;
+            CellBlock* block = TryNew<CellBlock>();
+            if (!block) {
+                // All or nothing: no block of this call may stay behind.
+                for (uint32_t k = 0; k < BLOCK_COUNT; ++k) {
+                    if (made.test(k))
+                        ReleaseBlock(k);
+                }
+                return false;
+            }
+            m_blocks[key] = block;
+            ++m_blockCount;
+            made.set(key);
+        }
+    }
+    return true;
+}
+
+// ---- Iteration
+
+void SheetModel::StartIteration()
+{
+    m_iterKey = BLOCK_COUNT;
+    m_iterSlot = 0;
+    for (uint32_t key = BLOCK_COUNT; key-- > 0;) {
+        if (m_blocks[key]) {
+            m_iterLastKey = key;
+            m_iterKey = 0;
+            return;
+        }
+    }
+}
+
+Cell* SheetModel::NextMatching(bool formulasOnly)
+{
+    while (m_iterKey < BLOCK_COUNT && m_iterKey <= m_iterLastKey) {
+        // Looked up afresh on every call: the block may have been released meanwhile.
+        if (CellBlock* block = m_blocks[m_iterKey]) {
+            while (m_iterSlot < uint32_t(BLOCK_SLOTS)) {
+                Cell& cell = block->cells[m_iterSlot++];
+                if (cell.IsPresent() && (!formulasOnly || cell.HasFormula()))
+                    return &cell;
+            }
+        }
+        ++m_iterKey;
+        m_iterSlot = 0;
+    }
+    return nullptr;
+}
+
+Cell* SheetModel::FirstCell()
+{
+    StartIteration();
+    return NextMatching(false);
+}
+
+Cell* SheetModel::NextCell()
+{
+    return NextMatching(false);
+}
+
+Cell* SheetModel::FirstFormulaCell()
+{
+    StartIteration();
+    return NextMatching(true);
+}
+
+Cell* SheetModel::NextFormulaCell()
+{
+    return NextMatching(true);
+}
+
+void SheetModel::ClearComputedFlags()
+{
+    for (CellBlock* block : m_blocks) {
+        if (!block)
+            continue;
+        for (Cell& cell : block->cells) {
+            if (cell.IsPresent() && cell.HasFormula())
+                cell.flags &= uint8_t(~CF_COMPUTED);
+        }
+    }
+}
+
+// ---- Default records
+
+Cell* SheetModel::GetColumnDefault(int32_t column) const
+{
+    return column >= 0 && column < MAX_COLUMNS ? m_columnDefaults.Get(uint32_t(column)) : nullptr;
+}
+
+Cell* SheetModel::GetRowDefault(int32_t row) const
+{
+    return row >= 0 && row < MAX_ROWS ? m_rowDefaults.Get(uint32_t(row)) : nullptr;
+}
+
+void SheetModel::RemoveColumnDefault(int32_t column)
+{
+    if (column >= 0 && column < MAX_COLUMNS)
+        delete m_columnDefaults.Remove(uint32_t(column));
+}
+
+void SheetModel::RemoveRowDefault(int32_t row)
+{
+    if (row >= 0 && row < MAX_ROWS)
+        delete m_rowDefaults.Remove(uint32_t(row));
+}
+
+// ---- Geometry
+
+void SheetModel::SetColumnWidth(int32_t column, int32_t width)
+{
+    if (column < 0 || column >= MAX_COLUMNS)
+        return;
+    m_columnWidths[column] = uint16_t(std::min(EvenSize(width), m_maxCellSize.A()));
+}
+
+void SheetModel::SetRowHeight(int32_t row, int32_t height)
+{
+    if (row < 0 || row >= MAX_ROWS)
+        return;
+    m_rowHeights[row] = uint16_t(std::min(EvenSize(height), m_maxCellSize.B()));
+}
+
+Rectangle SheetModel::UpdateVisibleRange(const Pair& windowSize)
+{
+    m_windowSize = windowSize;
+
+    int32_t column = std::clamp(m_visibleRange.Left(), 0, MAX_COLUMNS - 1);
+    m_visibleRange.Left() = column;
+    int64_t width = m_columnWidths[column];
+    while (windowSize.A() > width && column < MAX_COLUMNS - 1)
+        width += m_columnWidths[++column];
+    m_visibleRange.Right() = column;
+
+    int32_t row = std::clamp(m_visibleRange.Top(), 0, MAX_ROWS - 1);
+    m_visibleRange.Top() = row;
+    int64_t height = m_rowHeights[row];
+    while (windowSize.B() > height && row < MAX_ROWS - 1)
+        height += m_rowHeights[++row];
+    m_visibleRange.Bottom() = row;
+
+    return m_visibleRange;
+}
+
+// At most 256 * 65534 and 8192 * 65534 pixels: both fit in 32 bits.
+int32_t SheetModel::SumWidths(int32_t from, int32_t to) const
+{
+    int32_t sum = 0;
+    for (int32_t c = from; c < to; ++c)
+        sum += m_columnWidths[c];
+    return sum;
+}
+
+int32_t SheetModel::SumHeights(int32_t from, int32_t to) const
+{
+    int32_t sum = 0;
+    for (int32_t r = from; r < to; ++r)
+        sum += m_rowHeights[r];
+    return sum;
+}
+
+Pair SheetModel::GetDistance(const Pair& a, const Pair& b) const
+{
+    const int32_t ac = std::clamp(a.A(), 0, MAX_COLUMNS);
+    const int32_t bc = std::clamp(b.A(), 0, MAX_COLUMNS);
+    const int32_t ar = std::clamp(a.B(), 0, MAX_ROWS);
+    const int32_t br = std::clamp(b.B(), 0, MAX_ROWS);
+    const int32_t x = ac >= bc ? SumWidths(bc, ac) : -SumWidths(ac, bc);
+    const int32_t y = ar >= br ? SumHeights(br, ar) : -SumHeights(ar, br);
+    return Pair(x, y);
+}
+
+Pair SheetModel::GetCellPos(int32_t column, int32_t row) const
+{
+    return GetDistance(Pair(column, row), Pair(m_visibleRange.Left(), m_visibleRange.Top()));
+}
+
+// ---- Progress
+
+long SheetModel::ProgressTimerHdl(AutoTimer*)
+{
+    // Reporting progress belongs to the area operations; the timer is only set up here.
+    return 0;
+}

@@ -1,0 +1,293 @@
+#pragma once
+// One sheet's data: the cell store, the default records, column widths and row heights, the
+// font list and the navigation state the windows show.
+#include "core/cell.h"
+#include "toolkit/tools/list.h"
+#include "toolkit/tools/pair.h"
+#include "toolkit/tools/rectangle.h"
+#include "toolkit/tools/table.h"
+#include "toolkit/win/font.h"
+#include "toolkit/win/timer.h"
+
+#include <cstdint>
+
+// Cells are kept in blocks of 8 columns by 32 rows. The key of a block is
+// column / 8 + (row / 32) * 32 (0..8191), the slot of a cell in its block
+// (row % 32) * 8 + column % 8: the 32 rows of a block follow one another, 8 slots each.
+constexpr int32_t BLOCK_COLUMNS = 8;
+constexpr int32_t BLOCK_ROWS = 32;
+constexpr int32_t BLOCK_SLOTS = BLOCK_COLUMNS * BLOCK_ROWS;
+constexpr uint32_t BLOCKS_PER_BAND = MAX_COLUMNS / BLOCK_COLUMNS;
+constexpr uint32_t BLOCK_COUNT = BLOCKS_PER_BAND * (MAX_ROWS / BLOCK_ROWS);
+
+/// True for a position of the grid (0..255, 0..8191).
+inline bool IsCellPosition(int32_t column, int32_t row)
+{
+    return column >= 0 && column < MAX_COLUMNS && row >= 0 && row < MAX_ROWS;
+}
+/// Block key and slot of a grid position (the caller has checked it with IsCellPosition).
+inline uint32_t GetBlockKey(int32_t column, int32_t row)
+{
+    return uint32_t(column / BLOCK_COLUMNS) + uint32_t(row / BLOCK_ROWS) * BLOCKS_PER_BAND;
+}
+inline uint32_t GetBlockSlot(int32_t column, int32_t row)
+{
+    return uint32_t(row % BLOCK_ROWS) * BLOCK_COLUMNS + uint32_t(column % BLOCK_COLUMNS);
+}
+
+/// What the last navigation of a sheet changed; the view update repaints after it.
+enum ChangeKind : uint16_t
+{
+    CK_ALL = 0,     // the whole sheet was marked
+    CK_CURSOR = 1,  // the cursor or the scroll origin moved
+    CK_MARK = 2,    // the mark was set, extended or removed
+    CK_COLUMNS = 3, // whole columns were marked
+    CK_ROWS = 4     // whole rows were marked
+};
+
+/// 256 cell records for 8 columns by 32 rows. A slot holds a cell while its CF_PRESENT flag is
+/// set; an absent slot keeps its last value until it is reused or the block is released.
+/// presentCount is kept by the model (slots become present through GetCellInBlock and absent
+/// through RemoveCell) so that the last removal is found without a scan.
+struct CellBlock
+{
+    Cell cells[BLOCK_SLOTS];
+    uint16_t presentCount = 0;
+};
+
+/// A sheet. Owned by its sheet window (and once more by the main frame as the copy buffer).
+/// It owns its blocks, every cell's formula code, its default records, the fonts of its list
+/// but font 0 (its own default font) and its progress timer. Positions are (column, row);
+/// operations that take a position from a caller check it: outside the grid they find
+/// nothing and change nothing (GetOrCreateCell alone maps columns above 255 and rows above
+/// 8191 to the default records).
+class SheetModel
+{
+public:
+    SheetModel();
+    ~SheetModel();
+    SheetModel(const SheetModel&) = delete;
+    SheetModel& operator=(const SheetModel&) = delete;
+
+    // Set-up
+    /// Every column 9 * charWidth and every row rowHeight pixels wide and high, both rounded
+    /// down to even; the maximum cell size is maxCellSize rounded down to even; the sheet
+    /// default, the progress timer and font 0 (a transparent copy of defaultFont with
+    /// character set 0) are set up; visible range, cursor and mark start over.
+    void Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCellSize,
+               const Font& defaultFont);
+    /// Releases every cell with its value and code, every block, every column and row default
+    /// and every font but font 0; the used area and the operation area become empty. Widths,
+    /// heights, the sheet default, cursor, mark and flags stay.
+    void Clear();
+
+    // Cell store
+    /// The present cell at a position; nullptr outside the grid, without block or cell.
+    Cell* GetCell(int32_t column, int32_t row)
+    {
+        if (!IsCellPosition(column, row))
+            return nullptr;
+        CellBlock* block = m_blocks[GetBlockKey(column, row)];
+        if (!block)
+            return nullptr;
+        Cell& cell = block->cells[GetBlockSlot(column, row)];
+        return cell.IsPresent() ? &cell : nullptr;
+    }
+    const Cell* GetCell(int32_t column, int32_t row) const
+    {
+        return const_cast<SheetModel*>(this)->GetCell(column, row);
+    }
+    /// When the position's block exists, its cell; an absent slot becomes a cell now, a copy
+    /// of the record that governs the position (Cell::Assign) at this position, and the used
+    /// area grows to it. nullptr outside the grid or without block.
+    Cell* GetCellInBlock(int32_t column, int32_t row);
+    /// The record that governs a position: its cell, else its row's default, else its
+    /// column's default, else the sheet default. Never nullptr; positions outside the grid
+    /// find the default records of their row or column where those exist (256, 8192 is the
+    /// sheet default).
+    Cell* GetEffectiveCell(int32_t column, int32_t row);
+    const Cell* GetEffectiveCell(int32_t column, int32_t row) const
+    {
+        return const_cast<SheetModel*>(this)->GetEffectiveCell(column, row);
+    }
+    /// The record for a position, created when missing: a column above 255 with a row above
+    /// 8191 is the sheet default; a column above 255 the row's default, a row above 8191 the
+    /// column's default (a new default starts as a copy of the sheet default); any other
+    /// position the cell (its block allocated when missing), and the used area grows to it.
+    /// nullptr for a negative position or when memory runs out (nothing is left half-made).
+    Cell* GetOrCreateCell(int32_t column, int32_t row);
+    /// Removes the cell at pos.A() column, pos.B() row: its code is released and the slot
+    /// becomes absent; a block left without cells is released. Nothing happens where no cell is.
+    void RemoveCell(const Pair& pos);
+
+    // Blocks
+    CellBlock* GetBlock(int32_t column, int32_t row) const
+    {
+        return IsCellPosition(column, row) ? m_blocks[GetBlockKey(column, row)] : nullptr;
+    }
+    /// A new block with all slots absent for a position's block key; nullptr outside the
+    /// grid, when the block exists already or when memory runs out.
+    CellBlock* AllocateBlock(int32_t column, int32_t row);
+    /// Makes sure every block touching area (clipped to the grid) exists, all or nothing: false
+    /// when memory ran out, and then no block made by this call remains. The out-of-memory
+    /// handler is suspended meanwhile, so a failure simply fails.
+    [[nodiscard]] bool AllocateAreaBlocks(const Rectangle& area);
+    uint32_t GetBlockCount() const { return m_blockCount; }
+    /// The block under a key (0..BLOCK_COUNT - 1), or nullptr.
+    CellBlock* GetBlockByKey(uint32_t key) const
+    {
+        return key < BLOCK_COUNT ? m_blocks[key] : nullptr;
+    }
+
+    // Iteration over present cells, in block-key order and within a block in slot order: band
+    // by band of 32 rows, within a band by groups of 8 columns, within a group row by row.
+    // Both pairs share one iteration state; cells may be removed meanwhile.
+    Cell* FirstCell();
+    Cell* NextCell();
+    /// The same, restricted to cells that hold formula code.
+    Cell* FirstFormulaCell();
+    Cell* NextFormulaCell();
+    /// Clears CF_COMPUTED of every present cell that holds formula code.
+    void ClearComputedFlags();
+
+    // Default records (owned by the model)
+    Cell& GetSheetDefault() { return m_sheetDefault; }
+    const Cell& GetSheetDefault() const { return m_sheetDefault; }
+    /// The column's or row's default record, or nullptr.
+    Cell* GetColumnDefault(int32_t column) const;
+    Cell* GetRowDefault(int32_t row) const;
+    /// The tables themselves, keyed by column and by row, for walks in ascending order.
+    Table<Cell>& GetColumnDefaults() { return m_columnDefaults; }
+    Table<Cell>& GetRowDefaults() { return m_rowDefaults; }
+    /// Releases a column's or row's default record, if any.
+    void RemoveColumnDefault(int32_t column);
+    void RemoveRowDefault(int32_t row);
+
+    // Geometry, in pixels
+    /// 0 outside the grid.
+    uint16_t GetColumnWidth(int32_t column) const
+    {
+        return column >= 0 && column < MAX_COLUMNS ? m_columnWidths[column] : 0;
+    }
+    uint16_t GetRowHeight(int32_t row) const
+    {
+        return row >= 0 && row < MAX_ROWS ? m_rowHeights[row] : 0;
+    }
+    /// Rounded down to even and capped at the maximum cell size; a negative size becomes 0.
+    /// Positions outside the grid change nothing.
+    void SetColumnWidth(int32_t column, int32_t width);
+    void SetRowHeight(int32_t row, int32_t height);
+    /// The column width and row height Reset gave (the file writers store only other sizes).
+    const Pair& GetDefaultCellSize() const { return m_defaultCellSize; }
+    /// The largest column width (A) and row height (B).
+    const Pair& GetMaxCellSize() const { return m_maxCellSize; }
+    /// Stores the grid pane's size and computes the last visible column and row: the first
+    /// that reaches or passes the pane's right (bottom) edge, at most 255 (8191).
+    Rectangle UpdateVisibleRange(const Pair& windowSize);
+    const Pair& GetWindowSize() const { return m_windowSize; }
+    /// Offset of a cell's top-left corner from that of the scroll origin's cell; negative
+    /// for cells before the origin.
+    Pair GetCellPos(int32_t column, int32_t row) const;
+    /// Offset of a's top-left corner from b's (A column, B row each). Positions are taken as
+    /// lying within 0..256 and 0..8192 (the edge after the last column or row); results are
+    /// full 32-bit sums and never wrap.
+    Pair GetDistance(const Pair& a, const Pair& b) const;
+
+    // Navigation state; the scroll, cursor and mark operations move it
+    /// Left and top: the scroll origin; right and bottom: the last column and row shown.
+    const Rectangle& GetVisibleRange() const { return m_visibleRange; }
+    const Pair& GetColumnBounds() const { return m_columnBounds; }
+    const Pair& GetRowBounds() const { return m_rowBounds; }
+    const Pair& GetCursor() const { return m_cursor; }
+    const Pair& GetMarkAnchor() const { return m_markAnchor; }
+    const Pair& GetMarkEnd() const { return m_markEnd; }
+    /// Normalised; empty when nothing is marked.
+    const Rectangle& GetMark() const { return m_mark; }
+    ChangeKind GetChangeKind() const { return m_changeKind; }
+    void SetChangeKind(ChangeKind kind) { m_changeKind = kind; }
+    /// The column or row whose size the user is dragging (written by the headers).
+    int16_t GetSizingLine() const { return m_sizingLine; }
+    void SetSizingLine(int16_t line) { m_sizingLine = line; }
+
+    // Areas
+    /// Covers every cell made present; the single cell (0, 0) at first, empty after Clear.
+    const Rectangle& GetUsedArea() const { return m_usedArea; }
+    /// The area of the running area operation or range iteration.
+    const Rectangle& GetOperationArea() const { return m_operationArea; }
+    const Pair& GetIterationPos() const { return m_iterationPos; }
+    bool IsWholeSheet() const { return m_wholeSheet != 0; }
+    bool IsWholeLines() const { return m_wholeLines != 0; }
+
+    // Flags
+    bool HasGridLines() const { return m_gridLines != 0; }
+    void SetGridLines(bool on) { m_gridLines = on ? 1 : 0; }
+    bool IsAutoRecalc() const { return m_autoRecalc != 0; }
+    void SetAutoRecalc(bool on) { m_autoRecalc = on ? 1 : 0; }
+    bool IsModified() const { return m_modified != 0; }
+    void SetModified(bool on) { m_modified = on ? 1 : 0; }
+    /// Set while memory is low or the user pressed Escape during a long operation.
+    bool IsStopRequested() const { return m_stopRequest != 0; }
+    void SetStopRequest(bool on) { m_stopRequest = on ? 1 : 0; }
+
+    // Fonts
+    /// Font 0, the sheet's default font.
+    const Font& GetDefaultFont() const { return m_defaultFont; }
+    /// Fonts in the list, font 0 included (0 before Reset).
+    uint32_t GetFontCount() const { return m_fonts.Count(); }
+
+    // Progress
+    AutoTimer& GetProgressTimer() { return m_progressTimer; }
+    /// Handler of the 600 ms progress timer during area operations.
+    long ProgressTimerHdl(AutoTimer* timer);
+
+private:
+    friend class SheetModelTestAccess; // tests set the scroll origin directly
+
+    void InitSheetDefault();
+    void GrowUsedArea(int32_t column, int32_t row);
+    void ReleaseBlock(uint32_t key);
+    Cell* GetOrCreateDefault(Table<Cell>& table, uint32_t key, const Pair& pos);
+    void StartIteration();
+    Cell* NextMatching(bool formulasOnly);
+    int32_t SumWidths(int32_t from, int32_t to) const;  // columns from..to-1
+    int32_t SumHeights(int32_t from, int32_t to) const; // rows from..to-1
+
+    uint16_t m_columnWidths[MAX_COLUMNS] = {};
+    uint16_t m_rowHeights[MAX_ROWS] = {};
+    Pair m_columnBounds;
+    Pair m_rowBounds;
+    Pair m_cursor;
+    Pair m_markAnchor;
+    Pair m_markEnd;
+    Rectangle m_visibleRange;
+    Rectangle m_mark;
+    Rectangle m_usedArea;
+    Rectangle m_operationArea;
+    Pair m_iterationPos;
+    uint8_t m_wholeSheet = 0;
+    Pair m_windowSize;
+    Pair m_defaultCellSize;
+    Pair m_maxCellSize;
+    int16_t m_sizingLine = 0;
+    // FirstCell and its siblings: the highest key when the walk began, the key and slot of
+    // the next candidate.
+    uint32_t m_iterLastKey = 0;
+    uint32_t m_iterKey = BLOCK_COUNT;
+    uint32_t m_iterSlot = 0;
+    AutoTimer m_progressTimer;
+    // The block table: a block per key or nullptr. A direct array (64 KB) makes a lookup one
+    // index and an insertion infallible; m_blockCount counts the entries.
+    CellBlock* m_blocks[BLOCK_COUNT] = {};
+    uint32_t m_blockCount = 0;
+    Table<Cell> m_columnDefaults; // keyed by column
+    Table<Cell> m_rowDefaults;    // keyed by row
+    List<Font> m_fonts;           // font n at position n; font 0 is m_defaultFont
+    Font m_defaultFont;
+    Cell m_sheetDefault;
+    ChangeKind m_changeKind = CK_CURSOR;
+    uint8_t m_wholeLines = 0;
+    uint8_t m_gridLines = 1;
+    uint8_t m_autoRecalc = 1;
+    uint8_t m_modified = 0;
+    uint8_t m_stopRequest = 0;
+};

@@ -1,0 +1,73 @@
+// Bitmap resources, sorted by number: pixels in the 16 named colours, '0' black .. 'F' white.
+#include "resources/resources.h"
+#include "resources/restable.h"
+
+namespace {
+
+// 9400-9499: small bitmaps used by the window library's own tests.
+const char TEST_NEW[] =    // a sheet of paper with a folded corner
+    "8888888888888888"
+    "8800000000888888"
+    "880FFFFFF0088888"
+    "880FFFFFF0F08888"
+    "880FFFFFF0000888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "880FFFFFFFFF0888"
+    "8800000000000888"
+    "8888888888888888"
+    "8888888888888888";
+
+const char TEST_SAVE[] =   // a disk
+    "8888888888888888"
+    "8000000000000088"
+    "8011FFFFFFFF1088"
+    "8011FFFFFFFF1088"
+    "8011FFFFFFFF1088"
+    "8011111111111088"
+    "8011111111111088"
+    "8011000000011088"
+    "8011077707011088"
+    "8011077707011088"
+    "8011077707011088"
+    "8011077777011088"
+    "8000000000000088"
+    "8888888888888888"
+    "8888888888888888"
+    "8888888888888888";
+
+const char TEST_LEFT[] =   // lines aligned left
+    "8888888888888888"
+    "8888888888888888"
+    "8800000000000888"
+    "8888888888888888"
+    "8800000008888888"
+    "8888888888888888"
+    "8800000000000888"
+    "8888888888888888"
+    "8800000008888888"
+    "8888888888888888"
+    "8800000000000888"
+    "8888888888888888"
+    "8800000008888888"
+    "8888888888888888"
+    "8888888888888888"
+    "8888888888888888";
+
+const ResBitmap BITMAPS[] = {
+    {9400, 16, 16, TEST_NEW},
+    {9401, 16, 16, TEST_SAVE},
+    {9402, 16, 16, TEST_LEFT},
+};
+
+} // namespace
+
+const ResBitmap* FindResBitmap(uint16_t id)
+{
+    return FindById(BITMAPS, id);
+}

@@ -1,0 +1,41 @@
+// String resources of the program, sorted by number.
+#include "resources/resources.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct ResString
+{
+    uint16_t id;
+    const char* text;
+};
+
+const ResString STRINGS[] = {
+    {6030, "AND"},
+    {6040, "OR"},
+    {6050, "NOT"},
+    {6090, "File error!"},
+    {6100, "Loading.. please wait"},
+    {6101, "Saving.. please wait"},
+    {6102, "!NA!"},
+    {6103, "!ERROR!"},
+    {6104, "No Format"},
+    {6105, "Stack not empty."},
+    {6106, "New or Push Error."},
+    {6107, "Pop Error"},
+    {6108, "Function Error"},
+    {6109, "File:"},
+    {6124, "Close"},
+};
+
+} // namespace
+
+const char* FindResString(uint16_t id)
+{
+    const ResString* end = std::end(STRINGS);
+    const ResString* it = std::lower_bound(std::begin(STRINGS), end, id,
+                                           [](const ResString& s, uint16_t key) { return s.id < key; });
+    return it != end && it->id == id ? it->text : nullptr;
+}

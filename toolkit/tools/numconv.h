@@ -1,0 +1,23 @@
+#pragma once
+// Number texts that never depend on the process locale: "." is always the decimal point.
+// NaN and the infinities are written "nan", "inf" and "-inf".
+#include <cstddef>
+#include <string>
+
+/// Like printf "%.*f": exact decimal expansion rounded to decimals places (ties to even on the
+/// exact binary value). decimals is clamped to 0..1100 (1074 shows any double exactly).
+std::string FormatDoubleFixed(double v, int decimals);
+/// Like printf "%.*g" with significant digits (0 counts as 1; clamped to at most 800).
+std::string FormatDoubleGeneral(double v, int significant);
+/// The shortest digits that read back to the same double, in plain positional notation with
+/// no exponent: 1e20 is "100000000000000000000", 1e-7 "0.0000001", -0.0 "-0".
+std::string FormatDoubleShortest(double v);
+
+/// Reads a number at the start of text[0..len): leading white space, an optional sign,
+/// digits with an optional "." and fraction, an optional exponent (e or E, sign, digits).
+/// Hex numbers and the words inf and nan are not numbers here. Returns false (out and consumed
+/// unchanged) when no number starts there. Overflow gives +-HUGE_VAL, underflow 0 or a
+/// denormal (with the sign), as strtod does; consumed is the length read, blanks included.
+bool ParseDouble(const char* text, size_t len, double& out, size_t& consumed);
+/// The same, also telling whether the value was out of range (overflow or underflow to 0).
+bool ParseDouble(const char* text, size_t len, double& out, size_t& consumed, bool& outOfRange);
