@@ -27,6 +27,7 @@ const ResString STRINGS[] = {
     {6107, "Pop Error"},
     {6108, "Function Error"},
     {6109, "File:"},
+    {6111, "Area is to small."},
     {6124, "Close"},
 };
 
