@@ -9,6 +9,7 @@
 #include "toolkit/win/pen.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,20 @@ void Cell::AssignAt(const Cell& other, const Pair& pos)
     Assign(other);
     column = int16_t(pos.A());
     row = int16_t(pos.B());
+}
+
+void Cell::SwapContent(Cell& other)
+{
+    std::swap(format, other.format);
+    std::swap(horzAlign, other.horzAlign);
+    std::swap(vertAlign, other.vertAlign);
+    std::swap(decimals, other.decimals);
+    value.Swap(other.value);
+    std::swap(frame, other.frame);
+    std::swap(font, other.font);
+    std::swap(flags, other.flags);
+    std::swap(codeLength, other.codeLength);
+    std::swap(code, other.code);
 }
 
 void Cell::SetFramePen(const Pen& pen)

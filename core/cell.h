@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+class Font;
 class International;
+class OutputDevice;
 class Pair;
 class Pen;
+class Rectangle;
 class String;
 
 // The grid, and the positions that mark the default records.
@@ -146,6 +149,19 @@ struct Cell
     void Assign(const Cell& other);
     /// Assign, then the position becomes (pos.A() column, pos.B() row).
     void AssignAt(const Cell& other, const Pair& pos);
+    /// Exchanges everything but the position with other: attributes, value, flags, code
+    /// length and code. Allocates nothing and cannot fail.
+    void SwapContent(Cell& other);
+
+    // Painting (core/cellpaint.cpp); rectangles in the device's logical units
+    /// Draws the display text, aligned in cellRect, and the frame lines, all clipped to
+    /// clipRect (which may reach into empty neighbours so a text can run over them). The
+    /// caller has filled the background and drawn the grid; font is the cell's font with its
+    /// size in pixels. A number wider than clipRect shows number signs instead.
+    void Paint(OutputDevice& device, const Rectangle& cellRect, const Rectangle& clipRect,
+               const Font& font) const;
+    /// The frame lines alone, without clipping (printing draws them after all texts).
+    void PaintFrame(OutputDevice& device, const Rectangle& cellRect) const;
 
     // Frame
     void SetFrame(uint16_t frameWord) { frame = frameWord; }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -208,6 +209,12 @@ CellValue& CellValue::Assign(const CellValue& other)
         break;
     }
     return *this;
+}
+
+void CellValue::Swap(CellValue& other)
+{
+    std::swap(m_kind, other.m_kind);
+    std::swap(m_payload, other.m_payload);
 }
 
 double CellValue::GetVal() const

@@ -63,6 +63,9 @@ public:
     void SetKindByte(uint8_t kind);
     /// Deep copy of other. Kind 3 and kinds above 7 become ERROR. Self-assignment is harmless.
     CellValue& Assign(const CellValue& other);
+    /// Exchanges the two values as they are (an owned String changes owner); allocates
+    /// nothing and cannot fail, so a prepared value can be put in place in one step.
+    void Swap(CellValue& other);
 
     // Readers
     /// The value as a number: a number gives itself; ERROR gives 1.0 and reports a domain

@@ -8,7 +8,6 @@
 
 namespace {
 
-const uint32_t PROGRESS_TIMEOUT_MS = 600;
 const int32_t DEFAULT_COLUMN_CHARS = 9; // a column is nine characters wide
 const int64_t MAX_CELL_SIZE_PX = 65534; // the largest even size a u16 holds
 
@@ -48,6 +47,7 @@ SheetModel::SheetModel()
 
 SheetModel::~SheetModel()
 {
+    FinishAreaIteration(); // a model going away in the middle of an operation ends its wait
     m_progressTimer.Stop();
     Clear();
     m_fonts.Clear();
@@ -70,7 +70,7 @@ void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCell
     InitSheetDefault();
 
     m_progressTimer.ChangeTimeoutHdl(Link(this, &SheetModel::ProgressTimerHdl));
-    m_progressTimer.ChangeTimeout(PROGRESS_TIMEOUT_MS);
+    m_progressTimer.ChangeTimeout(AREA_TIMER_MS);
 
     m_defaultFont = defaultFont;
     m_defaultFont.ChangeTransparent(true);
@@ -460,12 +460,4 @@ Pair SheetModel::GetDistance(const Pair& a, const Pair& b) const
 Pair SheetModel::GetCellPos(int32_t column, int32_t row) const
 {
     return GetDistance(Pair(column, row), Pair(m_visibleRange.Left(), m_visibleRange.Top()));
-}
-
-// ---- Progress
-
-long SheetModel::ProgressTimerHdl(AutoTimer*)
-{
-    // Reporting progress belongs to the area operations; the timer is only set up here.
-    return 0;
 }

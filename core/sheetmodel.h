@@ -55,6 +55,20 @@ struct CellBlock
     uint16_t presentCount = 0;
 };
 
+class AreaUndo;
+class PasteStage;
+
+/// True when two fonts look the same in a cell: family, pitch, weight, italic, underline,
+/// strikeout, colour, size (width and height) and name are equal. The character set and the
+/// drawing details (fill colour, transparency, alignment, orientation) are not compared.
+bool FontsEqual(const Font& a, const Font& b);
+
+/// How many steps of a long area operation pass between two runs of the message loop
+/// (SheetHost::Reschedule); the stop request is looked at on every step.
+constexpr uint32_t AREA_RESCHEDULE_STEPS = 32;
+/// The period of a model's progress timer during area operations.
+constexpr uint32_t AREA_TIMER_MS = 600;
+
 /// A sheet. Owned by its sheet window (and once more by the main frame as the copy buffer).
 /// It owns its blocks, every cell's formula code, its default records, the fonts of its list
 /// but font 0 (its own default font) and its progress timer. Positions are (column, row);
@@ -209,6 +223,48 @@ public:
     int16_t GetSizingLine() const { return m_sizingLine; }
     void SetSizingLine(int16_t line) { m_sizingLine = line; }
 
+    // Scrolling: the origin moves by one line within the grid and the last visible column and
+    // row follow from the window size; the change kind is not touched
+    void ScrollRight();
+    void ScrollLeft();
+    void ScrollDown();
+    void ScrollUp();
+    /// The origin becomes the cell (limited to the grid); CK_CURSOR.
+    void SetOrigin(const Pair& cell);
+
+    // Cursor; each sets CK_CURSOR, also when the cursor cannot move
+    /// The cursor becomes the cell (limited to the grid).
+    void SetCursor(const Pair& cell);
+    void CursorUp();
+    void CursorDown();
+    void CursorLeft();
+    void CursorRight();
+
+    // Mark; the mark is set from the anchor and the end, normalised
+    /// Without a mark the first step marks the cursor cell alone (anchor and end become the
+    /// cursor); with one the end moves by one line within the grid. CK_MARK.
+    void ExtendMarkUp();
+    void ExtendMarkDown();
+    void ExtendMarkLeft();
+    void ExtendMarkRight();
+    /// Without a mark the anchor becomes the cursor; the end becomes the cell (limited to the
+    /// grid); when anchor and end are the same cell the mark becomes empty. CK_MARK.
+    void SetMarkEnd(const Pair& cell);
+    /// Marks (0, 0)-(255, 8191); anchor and end stay. CK_ALL.
+    void MarkAll();
+    /// Marks the whole column: anchor (c, 0), end (c, 8191), cursor (c, origin row). CK_COLUMNS.
+    void MarkColumn(int32_t column);
+    /// Marks the whole row: anchor (0, r), end (255, r), cursor (origin column, r). CK_ROWS.
+    void MarkRow(int32_t row);
+    /// Without a mark as MarkColumn; with one the end becomes (c, 8191). CK_COLUMNS.
+    void ExtendMarkToColumn(int32_t column);
+    /// Without a mark as MarkRow; with one the end becomes (255, r). CK_ROWS.
+    void ExtendMarkToRow(int32_t row);
+    /// Empties the mark; the change kind is the caller's.
+    void ClearMark() { m_mark = Rectangle(); }
+    /// The area of a sheet command: the mark, or the cursor cell when nothing is marked.
+    Rectangle GetMarkOrCursor() const;
+
     // Areas
     /// Covers every cell made present; the single cell (0, 0) at first, empty after Clear.
     const Rectangle& GetUsedArea() const { return m_usedArea; }
@@ -235,13 +291,149 @@ public:
     /// Fonts in the list, font 0 included (0 before Reset).
     uint32_t GetFontCount() const { return m_fonts.Count(); }
 
+    /// The font of that number; for a number without font an information box shows
+    /// "Font No:" and the number, and font 0 is returned. Paint paths use GetFontAt.
+    const Font& GetFont(uint16_t number) const;
+    /// The font of that number, or nullptr.
+    const Font* GetFontAt(uint16_t number) const;
+    /// The number of the first font (from 0 on) equal to font by FontsEqual; else a copy is
+    /// appended and its number returned. 0 when memory runs out.
+    uint16_t FindOrAddFont(const Font& font);
+    /// Appends a copy and returns its number; 0 when memory runs out.
+    uint16_t AddFont(const Font& font);
+    /// For n = 1, 2, ... while other has a font n, a copy is inserted at position n here.
+    /// False when a copy cannot be made.
+    [[nodiscard]] bool CopyFonts(const SheetModel& other);
+
+    // Area operations. One at a time per model: they share the operation area and the
+    // iteration position. The area is the mark, or the cursor cell without a mark. Whole
+    // columns reach to row 8192 (their column defaults), whole rows to column 256 (their row
+    // defaults); the whole sheet is (0, 0)-(256, 8192). While an operation runs the
+    // application is in the wait state and the progress timer sends its command every
+    // 600 ms; the operation lets the message loop run between steps.
+    //
+    // Every operation is all or nothing: what can fail (memory) or be stopped by the user
+    // (the stop request, asked through the host) happens before the sheet changes, and a
+    // stop or a failure there takes back what was prepared. The steps that change the sheet
+    // allocate nothing and run to their end; a stop request raised meanwhile is not asked.
+    //
+    /// Starts an attribute change. Whole sheet: nothing is made; whole columns: the missing
+    /// column defaults are made (copies of the sheet default) and the cells in rows with a row
+    /// default, which that default governs, are made from it; whole rows: the missing row
+    /// defaults are made, and where a row gets its default now, the cells that a column
+    /// default governed are made from it first; any other area: its blocks are reserved and
+    /// every position becomes a cell. None of this changes how the sheet looks. False when the
+    /// user stopped or memory ran out (error box 5003); the sheet is then as before, the timer
+    /// stopped and the wait state ended. On true apply the change to every record of
+    /// TakeSheetDefault, then of NextAreaCell.
+    [[nodiscard]] bool PrepareAreaAttributes();
+    /// Starts deleting the records of the area: the line defaults of whole columns or rows
+    /// (all of them for the whole sheet) are deleted and the operation area is limited to the
+    /// used area. Allocates nothing and offers no stop, so it always returns true.
+    bool PrepareAreaDelete();
+    /// Sets up the operation area from the area without making or deleting anything, enters
+    /// the wait state and starts the timer. NextAreaCell and NextAreaCellOrDefault then offer
+    /// to stop when the stop request is set.
+    void BeginAreaIteration();
+    /// Sets up a formula range: the rectangle normalised and limited to the used area; clears
+    /// the stop request. No wait state, no timer.
+    void BeginRangeIteration(const Rectangle& range);
+    /// While the whole sheet is worked on: the sheet default, once; otherwise nullptr.
+    Cell* TakeSheetDefault();
+    /// The next record of the operation area: row by row the present cells from left to right
+    /// and, for whole rows, the row's default last; for whole columns their defaults after all
+    /// rows. Lines without records are skipped, also beyond the used area, so every line
+    /// default of the area is reached. nullptr at the end or when the user stopped (see
+    /// WasAreaStopped); then the timer stops and the wait state ends.
+    Cell* NextAreaCell();
+    /// The next position of the operation area as a record: the present cell, or else a
+    /// scratch copy of the governing record carrying the position (one scratch record,
+    /// overwritten by every call). nullptr at the end or on a stop, as NextAreaCell.
+    Cell* NextAreaCellOrDefault();
+    /// The next present cell of a range; no message loop, no question, no timer.
+    Cell* NextRangeCell();
+    /// The record an area iteration finds at a position: the row's default at column 256, the
+    /// column's default at row 8192, nothing at (256, 8192), else the present cell.
+    Cell* GetAreaCell(const Pair& pos);
+    /// Asks the stop question (error box 5008) through the host; true when the user chose to
+    /// stop. Either answer clears the stop request.
+    bool AskStopOperation();
+    /// Ends the running area operation early: the timer stops and the wait state ends.
+    void EndAreaIteration();
+    /// True when the last area iteration ended because the user chose to stop.
+    bool WasAreaStopped() const { return m_areaEnd == AREA_STOPPED; }
+
+    // Copy buffer (called on the main frame's ClipStore) and clearing
+    /// Copies the source's area into this model, emptied first: the records with their
+    /// attributes, values, code and fonts, the area's top-left corner at (0, 0). For an
+    /// ordinary area every position becomes a record; for whole lines the existing cells and
+    /// the line defaults. The copied rectangle moved to (0, 0) becomes the operation area and
+    /// the mark. False when memory ran out (error box 5003) or the user stopped; this model is
+    /// then empty. The source does not change.
+    [[nodiscard]] bool CopyMarkFrom(SheetModel& source);
+    /// CopyMarkFrom, and only when it succeeded the source's area is deleted
+    /// (DeleteAreaCells). False when nothing was cut.
+    [[nodiscard]] bool CutMarkFrom(SheetModel& source);
+    /// Pastes this model's copy at the target's cursor, all or nothing: false with
+    /// "Area is to small." (string 6111) when it does not fit into the grid, with error box
+    /// 5003 when memory runs out, or when the user stopped; the target is then unchanged.
+    /// Fonts are matched into the target's font list; font 0 stays the target's font 0.
+    /// Nothing happens (false) when this model holds no copy. The caller sets the target's
+    /// modified flag and recalculates.
+    [[nodiscard]] bool PasteInto(SheetModel& target);
+    /// Deletes the records of the area, line defaults included (PrepareAreaDelete); sets the
+    /// modified flag.
+    void DeleteAreaCells();
+    /// Empties the values of the area's records and drops their code, so they are constants
+    /// and computed; attributes stay. Sets the modified flag.
+    void ClearAreaValues();
+
     // Progress
     AutoTimer& GetProgressTimer() { return m_progressTimer; }
-    /// Handler of the 600 ms progress timer during area operations.
+    /// Handlers of the 600 ms timer: the progress one sends SheetHost::CMD_SHOW_PROGRESS, the
+    /// wait one (during a preparation) SheetHost::CMD_SHOW_WAIT.
     long ProgressTimerHdl(AutoTimer* timer);
+    long WaitTimerHdl(AutoTimer* timer);
 
 private:
     friend class SheetModelTestAccess; // tests set the scroll origin directly
+    friend class AreaUndo;             // takes back what a preparation made
+    friend class PasteStage;           // builds a paste before it is put in place
+
+    enum AreaEnd : uint8_t
+    {
+        AREA_RUNNING,
+        AREA_DONE,
+        AREA_STOPPED,  // the user chose to stop
+        AREA_NO_MEMORY // a record of the iteration could not be made
+    };
+
+    // Navigation
+    void SetOriginKeepKind(const Pair& cell);
+    void SetMarkFromAnchor();
+    void ExtendMarkBy(int32_t dColumn, int32_t dRow);
+    // Area operations
+    void StartAreaOperation(const Link& timerHdl);
+    void SetOperationArea(const Rectangle& area);
+    void FinishAreaIteration();
+    [[nodiscard]] bool AreaStep();
+    Cell* FindNextAreaRecord();
+    uint32_t CountAreaRecords();
+    Cell* FindCellInRow(int32_t row, int32_t& column);
+    int32_t FindNextAreaRow(int32_t row);
+    void PlaceRecord(Cell& record);
+    void ReleaseEmptyBlocks(const Rectangle& area);
+    [[nodiscard]] bool PrepareWholeColumns(AreaUndo& undo);
+    [[nodiscard]] bool PrepareWholeRows(AreaUndo& undo);
+    [[nodiscard]] bool PrepareCells(AreaUndo& undo);
+    [[nodiscard]] bool MakeAreaCell(int32_t column, int32_t row, AreaUndo& undo);
+    // Copy buffer and fonts
+    [[nodiscard]] bool CopyRecordFrom(const Cell& source, int32_t column, int32_t row);
+    [[nodiscard]] bool CopyAreaFrom(SheetModel& source, const Point& origin);
+    [[nodiscard]] bool StagePaste(SheetModel& target, PasteStage& stage);
+    [[nodiscard]] bool FindOrAddFontNumber(const Font& font, uint16_t& number);
+    void EnsureFontZero();
+    void TruncateFonts(uint32_t count);
 
     void InitSheetDefault();
     void GrowUsedArea(int32_t column, int32_t row);
@@ -290,4 +482,12 @@ private:
     uint8_t m_autoRecalc = 1;
     uint8_t m_modified = 0;
     uint8_t m_stopRequest = 0;
+    // The running area operation: whether it runs (wait state and timer on), whether it may
+    // still be stopped, how it ended, the steps taken (for the message loop) and the scratch
+    // record of NextAreaCellOrDefault.
+    uint8_t m_areaRunning = 0;
+    uint8_t m_areaStoppable = 0;
+    AreaEnd m_areaEnd = AREA_DONE;
+    uint32_t m_areaSteps = 0;
+    Cell m_scratch;
 };

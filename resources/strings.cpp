@@ -28,6 +28,10 @@ const ResString STRINGS[] = {
     {6108, "Function Error"},
     {6109, "File:"},
     {6111, "Area is to small."},
+    {6118, "Memory is getting low."},
+    {6119, "Program aborted because of an error."},
+    {6122, "Can not copy."},
+    {6123, "circular ref."},
     {6124, "Close"},
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// What the sheet core needs of the application while it works: the wait state, a pass of the
+// message loop, the progress commands, the stop question and message boxes. The core knows no
+// window; the application installs a host that reaches its frame and its message boxes, and
+// tests install one that records.
+#include <cstdint>
+
+class String;
+
+/// The application side of long sheet operations. The default implementation does nothing
+/// and never asks to stop, so the core runs without an application (the copy buffer of a
+/// tool, a benchmark, a test that does not care).
+class SheetHost
+{
+public:
+    // Command ids the sheet model's progress timer sends to the main frame
+    static constexpr uint16_t CMD_SHOW_PROGRESS = 1978; // "Working" and the position reached
+    static constexpr uint16_t CMD_SHOW_WAIT = 1979;     // the wait text
+    // Message boxes and strings the sheet model shows
+    static constexpr uint16_t BOX_OUT_OF_MEMORY =
+        5003; // "Out of memory\nFunction is not executed!"
+    static constexpr uint16_t BOX_STOP_FUNCTION = 5008;  // "Stop function execution?" OK / Cancel
+    static constexpr uint16_t STR_AREA_TOO_SMALL = 6111; // "Area is to small."
+
+    SheetHost() = default;
+    virtual ~SheetHost() = default;
+    SheetHost(const SheetHost&) = delete;
+    SheetHost& operator=(const SheetHost&) = delete;
+
+    /// Passes a command id to the main frame's dispatch (the frame's application window).
+    virtual void SendCommand(uint16_t id);
+    /// Switches the application's wait state on or off. It is one state, not a count:
+    /// switching it off ends it at once.
+    virtual void SetWait(bool on);
+    /// Lets the message loop run once, so that the window stays responsive and timers fire.
+    /// It may set a sheet's stop request (Escape, memory running low).
+    virtual void Reschedule();
+    /// Shows error box BOX_STOP_FUNCTION without parent window; true when the user chose OK
+    /// (stop), false for Cancel (go on).
+    virtual bool AskStopOperation();
+    /// Shows the error box of that number without parent window.
+    virtual void ShowError(uint16_t boxId);
+    /// Shows an information box with the text, without parent window.
+    virtual void ShowInfo(const String& text);
+};
+
+/// Installs the host every sheet model uses; nullptr goes back to the default host. The host
+/// is not owned and must outlive its use.
+void SetSheetHost(SheetHost* host);
+/// The installed host, or the default one.
+SheetHost& GetSheetHost();
