@@ -9,7 +9,12 @@ constexpr uint32_t DEF_OK = 0x0200, DEF_CANCEL = 0x0400, DEF_YES = 0x1000, DEF_N
 
 const ResMessBox MESSBOXES[] = {
     {5003, RBK_ERROR, OK | DEF_OK, "Out of memory\nFunction is not executed!", nullptr},
+    {5005, RBK_ERROR, OK | DEF_OK, "Sorry you must wait until I\xB4ve stopped printing.", nullptr},
+    {5007, RBK_WARNING, YES_NO_CANCEL | DEF_YES, "Save changes?", nullptr},
     {5008, RBK_ERROR, OK_CANCEL | DEF_OK, "Stop function execution?", nullptr},
+    {5010, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be cut!", nullptr},
+    {5011, RBK_WARNING, YES_NO | DEF_NO, "Are you sure?", nullptr},
+    {5012, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be copied!", nullptr},
     // 9200-9299: boxes used by the window library's own tests.
     {9200, RBK_ERROR, OK_CANCEL | DEF_OK, "Stop function execution?", nullptr},
     {9201, RBK_WARNING, YES_NO_CANCEL | DEF_YES, "Save changes?", nullptr},

@@ -13,6 +13,9 @@ struct ResString
 };
 
 const ResString STRINGS[] = {
+    {1100, "NoName"},
+    {6010, "width:"},
+    {6020, "height:"},
     {6030, "AND"},
     {6040, "OR"},
     {6050, "NOT"},
@@ -28,6 +31,8 @@ const ResString STRINGS[] = {
     {6108, "Function Error"},
     {6109, "File:"},
     {6111, "Area is to small."},
+    {6112, "Working"},
+    {6113, "Please wait.."},
     {6118, "Memory is getting low."},
     {6119, "Program aborted because of an error."},
     {6122, "Can not copy."},

@@ -26,7 +26,8 @@ public:
     Color() = default;
     Color(ColorName name);
     /// Components in 16 bits each, as the Toolkit keeps them (an 8-bit value times 257).
-    Color(uint16_t red, uint16_t green, uint16_t blue) : m_red(red), m_green(green), m_blue(blue) {}
+    Color(uint16_t red, uint16_t green, uint16_t blue)
+        : m_name(COL_USER), m_red(red), m_green(green), m_blue(blue) {}
     /// Convenience: components given in 8 bits.
     static Color FromRgb8(uint8_t red, uint8_t green, uint8_t blue)
     {

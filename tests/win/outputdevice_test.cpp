@@ -1,0 +1,445 @@
+#include "toolkit/win/bitmap.h"
+#include "toolkit/win/gdimetafile.h"
+#include "toolkit/win/metaaction.h"
+#include "toolkit/win/testseam.h"
+#include "toolkit/win/virtualdevice.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A white device of the given size in pixels.
+class Canvas : public VirtualDevice
+{
+public:
+    explicit Canvas(int32_t w = 64, int32_t h = 48)
+    {
+        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
+        EXPECT_TRUE(SetOutputSizePixel(Size(w, h)));
+    }
+    Color At(int32_t x, int32_t y) const { return TestSeam::GetPixel(*this, Point(x, y)); }
+    bool IsWhite(int32_t x, int32_t y) const { return At(x, y) == Color(COL_WHITE); }
+    bool IsBlack(int32_t x, int32_t y) const { return At(x, y) == Color(COL_BLACK); }
+    std::vector<uint32_t> Pixels() const
+    {
+        std::vector<uint32_t> all;
+        const Size s = GetOutputSizePixel();
+        for (int32_t y = 0; y < s.Height(); ++y)
+            for (int32_t x = 0; x < s.Width(); ++x) {
+                const Color c = At(x, y);
+                all.push_back(uint32_t(c.GetRed8()) << 16 | c.GetGreen8() << 8 | c.GetBlue8());
+            }
+        return all;
+    }
+    int Count(const Color& color, const Rectangle& r) const
+    {
+        int n = 0;
+        for (int32_t y = r.Top(); y <= r.Bottom(); ++y)
+            for (int32_t x = r.Left(); x <= r.Right(); ++x)
+                n += At(x, y) == color;
+        return n;
+    }
+};
+
+TEST(MapMode, UnitsConvertAtTheFixedScreenResolution)
+{
+    Canvas dev;
+    struct Case
+    {
+        MapUnit unit;
+        int32_t logic;
+        int32_t pixels;
+    };
+    const Case cases[] = {
+        {MAP_100TH_MM, 2646, 100}, {MAP_10TH_MM, 254, 96}, {MAP_10TH_MM, 1500, 567},
+        {MAP_MM, 254, 960},        {MAP_CM, 254, 9600},    {MAP_1000TH_INCH, 1000, 96},
+        {MAP_100TH_INCH, 100, 96}, {MAP_10TH_INCH, 10, 96}, {MAP_INCH, 2, 192},
+        {MAP_POINT, 12, 16},       {MAP_TWIP, 1440, 96},    {MAP_PIXEL, 37, 37},
+        {MAP_10TH_MM, 1, 0},       {MAP_10TH_MM, 2, 1},     {MAP_10TH_MM, -2, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dev.LogicToPixel(Size(c.logic, c.logic), MapMode(c.unit)),
+                  Size(c.pixels, c.pixels)) << "unit " << c.unit << " value " << c.logic;
+    }
+    // Back again: 64 px are 169 tenths of a millimetre, 42 of them 16 px.
+    EXPECT_EQ(dev.PixelToLogic(Size(64, 16), MapMode(MAP_10TH_MM)), Size(169, 42));
+    EXPECT_EQ(dev.PixelToLogic(Size(100, 1), MapMode(MAP_100TH_MM)), Size(2646, 26));
+    EXPECT_EQ(dev.PixelToLogic(Size(16, 16), MapMode(MAP_POINT)), Size(12, 12));
+}
+
+TEST(MapMode, RoundsHalvesAwayFromZeroAndAddsTheOrigin)
+{
+    Canvas dev;
+    const MapMode half(MAP_PIXEL, Point(), Fraction(1, 2), Fraction(1, 2));
+    EXPECT_EQ(dev.LogicToPixel(Point(1, -1), half), Point(1, -1));
+    EXPECT_EQ(dev.LogicToPixel(Point(3, -3), half), Point(2, -2));
+    EXPECT_EQ(dev.LogicToPixel(Point(4, 5), half), Point(2, 3));
+
+    const MapMode moved(MAP_10TH_MM, Point(254, 508), Fraction(1, 1), Fraction(1, 1));
+    EXPECT_EQ(dev.LogicToPixel(Point(0, 0), moved), Point(96, 192));
+    EXPECT_EQ(dev.PixelToLogic(Point(96, 192), moved), Point(0, 0));
+    // Sizes ignore the origin; an empty side stays empty.
+    EXPECT_EQ(dev.LogicToPixel(Size(254, 254), moved), Size(96, 96));
+    const Rectangle r = dev.LogicToPixel(Rectangle(Point(0, 0), Size(254, 0)), moved);
+    EXPECT_EQ(r.Left(), 96);
+    EXPECT_EQ(r.Bottom(), RECT_EMPTY);
+
+    // A scale of 0 or an invalid one never divides by zero.
+    const MapMode zero(MAP_PIXEL, Point(), Fraction(0, 1), Fraction(1, 0));
+    EXPECT_EQ(dev.LogicToPixel(Point(5, 5), zero), Point(0, 0));
+    EXPECT_EQ(dev.PixelToLogic(Point(5, 5), zero), Point(0, 0));
+}
+
+TEST(MapMode, AppFontUnitsFollowTheApplicationFont)
+{
+    Canvas dev;
+    OutputDevice::SetAppFontMetric(8, 16);
+    EXPECT_EQ(dev.LogicToPixel(Size(4, 8), MapMode(MAP_APPFONT)), Size(8, 16));
+    EXPECT_EQ(dev.LogicToPixel(Size(40, 12), MapMode(MAP_APPFONT)), Size(80, 24));
+    OutputDevice::SetAppFontMetric(6, 14);
+}
+
+TEST(Drawing, RectanglesIncludeTheirEdgesAndFillInside)
+{
+    Canvas dev;
+    dev.ChangePen(Pen(Color(COL_BLACK)));
+    dev.ChangeFillInBrush(Brush(Color(COL_RED)));
+    dev.DrawRect(Rectangle(10, 10, 19, 14));
+    EXPECT_TRUE(dev.IsBlack(10, 10));
+    EXPECT_TRUE(dev.IsBlack(19, 14));
+    EXPECT_TRUE(dev.IsWhite(20, 14));
+    EXPECT_TRUE(dev.IsWhite(19, 15));
+    EXPECT_EQ(dev.At(11, 11), Color(COL_RED));
+    EXPECT_EQ(dev.Count(Color(COL_RED), Rectangle(10, 10, 19, 14)), 8 * 3);
+    // No pen: the fill covers the whole rectangle.
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.DrawRect(Rectangle(30, 10, 31, 11));
+    EXPECT_EQ(dev.Count(Color(COL_RED), Rectangle(30, 10, 31, 11)), 4);
+    // Lines include both ends.
+    dev.ChangePen(Pen(Color(COL_BLUE)));
+    dev.DrawLine(Point(5, 30), Point(9, 30));
+    EXPECT_EQ(dev.Count(Color(COL_BLUE), Rectangle(0, 30, 63, 30)), 5);
+}
+
+TEST(Drawing, XorWithABlackPenInvertsAndRestoresWhenDrawnTwice)
+{
+    Canvas dev;
+    dev.ChangeFillInBrush(Brush(Color(COL_YELLOW)));
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.DrawRect(Rectangle(0, 0, 31, 47));   // half yellow, half white
+    const std::vector<uint32_t> before = dev.Pixels();
+
+    struct Case
+    {
+        Pen pen;
+        Brush fill;
+    };
+    const Case cases[] = {
+        {Pen(Color(COL_BLACK), 0, PEN_DOT), Brush(BRUSH_NULL)},
+        {Pen(Color(COL_BLACK), 2, PEN_SOLID), Brush(BRUSH_NULL)},
+        {Pen(Color(COL_BLACK), 0, PEN_DASH), Brush(BRUSH_NULL)},
+    };
+    for (const Case& c : cases) {
+        dev.ChangeRasterOp(ROP_XOR);
+        dev.ChangePen(c.pen);
+        dev.ChangeFillInBrush(c.fill);
+        dev.DrawRect(Rectangle(20, 5, 45, 30));
+        dev.DrawLine(Point(0, 40), Point(63, 40));
+        // Visible: white pixels under the frame turn black, yellow ones blue.
+        EXPECT_TRUE(dev.IsBlack(32, 5));
+        EXPECT_EQ(dev.At(20, 5), Color(COL_LIGHTBLUE));
+        EXPECT_NE(dev.Pixels(), before);
+        dev.DrawRect(Rectangle(20, 5, 45, 30));
+        dev.DrawLine(Point(0, 40), Point(63, 40));
+        dev.ChangeRasterOp(ROP_OVERPAINT);
+        EXPECT_EQ(dev.Pixels(), before) << "pen style " << c.pen.GetStyle() << " width " << c.pen.GetWidth();
+    }
+    // A white pen in XOR leaves everything as it is.
+    dev.ChangeRasterOp(ROP_XOR);
+    dev.ChangePen(Pen(Color(COL_WHITE)));
+    dev.DrawRect(Rectangle(2, 2, 40, 40));
+    EXPECT_EQ(dev.Pixels(), before);
+}
+
+TEST(Drawing, HighlightAndInvertRestoreWhenRepeated)
+{
+    Canvas dev;
+    const std::vector<uint32_t> before = dev.Pixels();
+    dev.HighlightRect(Rectangle(4, 4, 13, 9));
+    EXPECT_TRUE(dev.IsBlack(4, 4));
+    EXPECT_TRUE(dev.IsBlack(13, 9));
+    EXPECT_TRUE(dev.IsWhite(14, 9));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 63, 47)), 10 * 6);
+    dev.HighlightRect(Rectangle(4, 4, 13, 9));
+    EXPECT_EQ(dev.Pixels(), before);
+    dev.InvertRect(Rectangle(0, 0, 1, 1));
+    dev.InvertRect(Rectangle(0, 0, 1, 1));
+    EXPECT_EQ(dev.Pixels(), before);
+}
+
+TEST(Drawing, TextStartsAtTheTopLeftOfItsCell)
+{
+    Canvas dev(120, 60);
+    Font font(String("MS Sans Serif"), Size(0, 20));
+    font.ChangeColor(Color(COL_BLACK));
+    dev.ChangeFont(font);
+    const Size size = dev.GetTextSize(String("HX"));
+    const FontMetric metric = dev.GetFontMetric();
+    EXPECT_GT(size.Width(), 10);
+    EXPECT_EQ(size.Height(), metric.ascent + metric.descent);
+    EXPECT_NEAR(dev.GetTextSize(String("HXHX")).Width(), 2 * size.Width(), 1);
+
+    dev.DrawText(Point(30, 20), String("HX"));
+    // Ink only inside the cell, and the capital's top reaches near the cell's top.
+    Rectangle ink;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 120; ++x)
+            if (dev.At(x, y).GetRed8() < 128)
+                ink.Union(Rectangle(x, y, x, y));
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_GE(ink.Left(), 30);
+    EXPECT_GE(ink.Top(), 20);
+    EXPECT_LE(ink.Right(), 30 + size.Width());
+    EXPECT_LE(ink.Bottom(), 20 + size.Height());
+    EXPECT_LE(ink.Top(), 20 + metric.ascent / 3);
+
+    // An opaque font fills its cell with the fill colour.
+    font.ChangeTransparent(false);
+    font.ChangeFillColor(Color(COL_YELLOW));
+    dev.ChangeFont(font);
+    dev.DrawText(Point(0, 0), String("i"));
+    EXPECT_EQ(dev.At(0, 0), Color(COL_YELLOW));
+    EXPECT_EQ(dev.At(0, size.Height() - 1), Color(COL_YELLOW));
+}
+
+TEST(Drawing, FaceNamesMapToThePackagedFonts)
+{
+    Canvas dev;
+    Font courier(String("Courier"), Size(0, 16));
+    dev.ChangeFont(courier);
+    // A fixed face: every character advances the same.
+    EXPECT_EQ(dev.GetTextSize(String("iiii")).Width(), dev.GetTextSize(String("WWWW")).Width());
+    Font sans(String("MS Sans Serif"), Size(0, 16));
+    dev.ChangeFont(sans);
+    EXPECT_LT(dev.GetTextSize(String("iiii")).Width(), dev.GetTextSize(String("WWWW")).Width());
+    // An unsized font is 12 points high.
+    dev.ChangeFont(Font());
+    Font twelve(String(""), Size(0, 16));
+    const int32_t h = dev.GetTextHeight();
+    dev.ChangeFont(twelve);
+    EXPECT_EQ(h, dev.GetTextHeight());
+}
+
+TEST(Drawing, BrushPatternsCoverTheirShare)
+{
+    Canvas dev;
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK), Color(COL_WHITE), BRUSH_25));
+    dev.DrawRect(Rectangle(0, 0, 15, 15));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 15, 15)), 64);
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK), Color(COL_WHITE), BRUSH_50));
+    dev.DrawRect(Rectangle(16, 0, 31, 15));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(16, 0, 31, 15)), 128);
+    // A transparent pattern leaves the other pixels alone.
+    Brush pattern(Color(COL_BLACK), Color(COL_WHITE), BRUSH_25);
+    pattern.ChangeTransparent(true);
+    dev.ChangeFillInBrush(Brush(Color(COL_RED)));
+    dev.DrawRect(Rectangle(32, 0, 47, 15));
+    dev.ChangeFillInBrush(pattern);
+    dev.DrawRect(Rectangle(32, 0, 47, 15));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(32, 0, 47, 15)), 64);
+    EXPECT_EQ(dev.Count(Color(COL_RED), Rectangle(32, 0, 47, 15)), 192);
+}
+
+TEST(Drawing, ClipRegionAndPushPop)
+{
+    Canvas dev;
+    dev.ChangeMapMode(MapMode(MAP_PIXEL));
+    dev.Push();
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    dev.ChangeClipRegion(Region(Rectangle(10, 10, 19, 19)));
+    dev.ChangeRasterOp(ROP_XOR);
+    dev.ChangeMapMode(MapMode(MAP_10TH_MM));
+    EXPECT_TRUE(dev.IsClipRegion());
+    dev.Pop();
+    EXPECT_FALSE(dev.IsClipRegion());
+    EXPECT_EQ(dev.GetRasterOp(), ROP_OVERPAINT);
+    EXPECT_EQ(dev.GetMapMode(), MapMode(MAP_PIXEL));
+    EXPECT_EQ(dev.GetPen(), Pen());
+
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    dev.ChangeClipRegion(Region(Rectangle(10, 10, 19, 19)));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 63, 47)), 100);
+    EXPECT_EQ(dev.GetClipRegion(), Region(Rectangle(10, 10, 19, 19)));
+    dev.MoveClipRegion(20, 0);
+    dev.IntersectClipRegion(Rectangle(30, 10, 34, 40));
+    dev.ChangeFillInBrush(Brush(Color(COL_RED)));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_EQ(dev.Count(Color(COL_RED), Rectangle(0, 0, 63, 47)), 50);
+    dev.ChangeClipRegion();
+    EXPECT_FALSE(dev.IsClipRegion());
+    // A polygon region clips to its inside.
+    dev.ChangeClipRegion(Region(Polygon(Rectangle(40, 30, 49, 39))));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLUE)));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_GT(dev.Count(Color(0, 0, 0x8080), Rectangle(40, 30, 49, 39)), 60);
+    EXPECT_EQ(dev.Count(Color(0, 0, 0x8080), Rectangle(0, 0, 39, 47)), 0);
+}
+
+TEST(Drawing, PiesRunCounterClockwiseFromStartToEnd)
+{
+    Canvas dev(41, 41);
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    // From the radial to the right (3 o'clock) to the one upwards: the upper right quarter.
+    dev.DrawPie(Rectangle(0, 0, 40, 40), Point(40, 20), Point(20, 0));
+    EXPECT_TRUE(dev.IsBlack(30, 10));
+    EXPECT_TRUE(dev.IsWhite(10, 10));
+    EXPECT_TRUE(dev.IsWhite(10, 30));
+    EXPECT_TRUE(dev.IsWhite(30, 30));
+    // Equal radials: the whole ellipse.
+    Canvas full(41, 41);
+    full.ChangePen(Pen(PEN_NULL));
+    full.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    full.DrawPie(Rectangle(0, 0, 40, 40), Point(40, 20), Point(40, 20));
+    EXPECT_TRUE(full.IsBlack(10, 30));
+    EXPECT_TRUE(full.IsBlack(30, 10));
+    EXPECT_TRUE(full.IsWhite(1, 1));
+}
+
+TEST(MetaFile, RecordsEveryCallAndPlaysBackTheSamePixels)
+{
+    Canvas original;
+    GDIMetaFile mtf;
+    mtf.Record(original);
+    original.ChangeMapMode(MapMode(MAP_PIXEL));
+    original.ChangePen(Pen(Color(COL_RED), 0, PEN_DOT));
+    original.ChangeFillInBrush(Brush(Color(COL_GREEN)));
+    original.DrawRect(Rectangle(2, 3, 30, 20));
+    original.Push();
+    original.ChangeRasterOp(ROP_XOR);
+    original.ChangePen(Pen(Color(COL_BLACK)));
+    original.DrawLine(Point(0, 0), Point(63, 47));
+    original.Pop();
+    Polygon triangle(3);
+    triangle.SetPoint(Point(40, 40), 0);
+    triangle.SetPoint(Point(60, 40), 1);
+    triangle.SetPoint(Point(50, 25), 2);
+    original.DrawPolygon(triangle);
+    original.HighlightRect(Rectangle(5, 30, 15, 40));
+    mtf.Stop();
+    original.DrawLine(Point(0, 47), Point(63, 0));   // not recorded
+
+    ASSERT_EQ(mtf.GetActionCount(), 11u);
+    EXPECT_EQ(mtf.GetAction(0)->GetType(), META_MAPMODE_ACTION);
+    EXPECT_EQ(mtf.GetAction(3)->GetType(), META_RECT_ACTION);
+    EXPECT_EQ(mtf.GetAction(4)->GetType(), META_PUSH_ACTION);
+    EXPECT_EQ(static_cast<const GDILineAct*>(mtf.GetAction(7))->GetEndPoint(), Point(63, 47));
+    EXPECT_EQ(mtf.GetAction(10)->GetType(), META_HIGHLIGHTRECT_ACTION);
+
+    Canvas replay;
+    const GDIMetaFile copy(mtf);
+    copy.Play(replay);
+    Canvas expected;
+    mtf.Play(expected);
+    EXPECT_EQ(replay.Pixels(), expected.Pixels());
+    EXPECT_TRUE(replay.IsWhite(63, 0));   // the line after Stop is not in the drawing
+    EXPECT_EQ(replay.At(10, 10), Color(0, 0x8080, 0));
+}
+
+TEST(MetaFile, PlaysScaledIntoARectangle)
+{
+    GDIMetaFile mtf;
+    mtf.ChangePrefMapMode(MapMode(MAP_10TH_MM));
+    mtf.ChangePrefSize(Size(100, 100));
+    ASSERT_TRUE(mtf.AddAction(new GDIPenAct(Pen(PEN_NULL))));
+    ASSERT_TRUE(mtf.AddAction(new GDIFillBrushAct(Brush(Color(COL_BLACK)))));
+    ASSERT_TRUE(mtf.AddAction(new GDIRectAct(Rectangle(0, 0, 49, 99))));   // the left half
+    Canvas dev;
+    mtf.Play(dev, Point(10, 8), Size(40, 20));
+    EXPECT_TRUE(dev.IsBlack(10, 8));
+    EXPECT_TRUE(dev.IsBlack(29, 27));
+    EXPECT_TRUE(dev.IsWhite(31, 20));
+    EXPECT_TRUE(dev.IsWhite(9, 8));
+    EXPECT_TRUE(dev.IsWhite(20, 29));
+    EXPECT_EQ(dev.GetMapMode(), MapMode(MAP_PIXEL));   // restored
+}
+
+TEST(Bitmap, ResourcesDrawInTheNamedColours)
+{
+    const Bitmap bmp{ResId(9401)};
+    ASSERT_FALSE(bmp.IsEmpty());
+    EXPECT_EQ(bmp.GetSizePixel(), Size(16, 16));
+    EXPECT_EQ(bmp.GetBitCount(), 4);
+    EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0xC0C0C0u);   // light grey
+    EXPECT_EQ(bmp.GetPixelRgb(1, 1), 0x000000u);
+    EXPECT_EQ(bmp.GetPixelRgb(2, 2), 0x000080u);   // blue
+    EXPECT_EQ(bmp.GetPixelRgb(4, 2), 0xFFFFFFu);
+    Canvas dev;
+    dev.DrawBitmap(Point(20, 10), bmp);
+    EXPECT_EQ(dev.At(22, 12), Color(COL_BLUE));
+    EXPECT_TRUE(dev.IsBlack(21, 11));
+    EXPECT_TRUE(Bitmap(ResId(1)).IsEmpty());
+}
+
+TEST(Bitmap, SetDIBChecksEverySizeAndKeepsTheBytes)
+{
+    BitmapHeader h;
+    h.width = 3;
+    h.height = 2;
+    h.bitCount = 8;
+    const uint8_t palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};   // red, blue
+    const uint8_t bits[8] = {0, 1, 0, 0, 1, 1, 0, 0};
+    Bitmap bmp;
+    ASSERT_TRUE(bmp.SetDIB(h, palette, 8, bits, 8));
+    EXPECT_EQ(bmp.GetPixelRgb(0, 1), 0xFF0000u);   // bottom row first in the bits
+    EXPECT_EQ(bmp.GetPixelRgb(1, 1), 0x0000FFu);
+    EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0x0000FFu);
+    EXPECT_EQ(bmp.GetBits(), std::vector<uint8_t>(bits, bits + 8));
+
+    struct Case
+    {
+        const char* what;
+        BitmapHeader header;
+        uint32_t paletteBytes;
+        uint32_t bitsBytes;
+    };
+    BitmapHeader wide = h;
+    wide.width = 40000;
+    BitmapHeader depth = h;
+    depth.bitCount = 7;
+    BitmapHeader rle = h;
+    rle.compression = BMP_RLE4;
+    BitmapHeader zero = h;
+    zero.height = 0;
+    const Case bad[] = {
+        {"rows longer than the bits", h, 8, 7},
+        {"palette not in entries of 4", h, 7, 8},
+        {"too wide", wide, 8, 8},
+        {"odd depth", depth, 8, 8},
+        {"RLE4 at 8 bits", rle, 8, 8},
+        {"no rows", zero, 8, 8},
+    };
+    for (const Case& c : bad) {
+        Bitmap b = bmp;
+        EXPECT_FALSE(b.SetDIB(c.header, palette, c.paletteBytes, bits, c.bitsBytes)) << c.what;
+        EXPECT_EQ(b, bmp) << c.what;
+    }
+
+    // RLE8: runs, an absolute run, end of line, end of bitmap; runs past the edge are cut.
+    BitmapHeader r8 = h;
+    r8.compression = BMP_RLE8;
+    const uint8_t rle8[] = {2, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1, 9, 1};
+    ASSERT_TRUE(bmp.SetDIB(r8, palette, 8, rle8, sizeof(rle8)));
+    EXPECT_EQ(bmp.GetPixelRgb(0, 1), 0x0000FFu);
+    EXPECT_EQ(bmp.GetPixelRgb(2, 1), 0x000000u);
+    EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0x0000FFu);
+    EXPECT_EQ(bmp.GetPixelRgb(1, 0), 0xFF0000u);
+}
+
+} // namespace

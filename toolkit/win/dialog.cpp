@@ -1,0 +1,218 @@
+#include "toolkit/win/dialog.h"
+
+#include "resources/resources.h"
+#include "toolkit/win/application.h"
+#include "toolkit/win/bitmap.h"
+#include "toolkit/win/control.h"
+#include "toolkit/win/help.h"
+#include "toolkit/win/qtbridge.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <map>
+#include <set>
+
+struct Dialog::Impl
+{
+    const ResDialog* res = nullptr;
+    std::set<const ResControl*> bound;
+    std::map<int, QButtonGroup*> groups;
+    bool unboundMade = false;
+};
+
+namespace {
+
+// The TK dialog widget: a QDialog whose result we set ourselves.
+QDialog* MakeDialog(Window* parent, bool modal)
+{
+    auto* d = new QDialog(QtBridge::GetWidget(parent));
+    d->setModal(modal);
+    d->setSizeGripEnabled(false);
+    return d;
+}
+
+QWidget* MakeUnbound(Dialog& dialog, QDialog* qd, const ResControl& c)
+{
+    const QString text = c.text ? QtBridge::ToMnemonicText(String(c.text)) : QString();
+    switch (c.kind) {
+    case RCK_FIXEDTEXT: {
+        auto* l = new QLabel(text, qd);
+        l->setWordWrap(true);
+        l->setAlignment((c.bits & WB_CENTER) ? Qt::AlignHCenter : (c.bits & WB_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+        return l;
+    }
+    case RCK_GROUPBOX: {
+        auto* g = new QGroupBox(QtBridge::ToQString(String(c.text)).remove(QLatin1Char('~')), qd);
+        g->lower();
+        return g;
+    }
+    case RCK_OKBUTTON: {
+        auto* b = new QPushButton(text.isEmpty() ? QStringLiteral("OK") : text, qd);
+        b->setDefault(true);
+        QObject::connect(b, &QPushButton::clicked, qd, [qd] { qd->done(1); });
+        return b;
+    }
+    case RCK_CANCELBUTTON: {
+        auto* b = new QPushButton(text.isEmpty() ? QStringLiteral("Cancel") : text, qd);
+        QObject::connect(b, &QPushButton::clicked, qd, [qd] { qd->done(0); });
+        return b;
+    }
+    case RCK_HELPBUTTON: {
+        auto* b = new QPushButton(text.isEmpty() ? QStringLiteral("Help") : text, qd);
+        QObject::connect(b, &QPushButton::clicked, qd, [] {
+            if (Application* app = GetpApp())
+                if (Help* help = app->GetHelp())
+                    help->Start(HELP_INDEX);
+        });
+        return b;
+    }
+    case RCK_PUSHBUTTON: {
+        auto* b = new QPushButton(text, qd);
+        b->setDefault((c.bits & WB_DEFBUTTON) != 0);
+        return b;
+    }
+    case RCK_CHECKBOX: {
+        auto* b = new QCheckBox(text, qd);
+        b->setChecked((c.bits & WB_CHECKED) != 0);
+        return b;
+    }
+    case RCK_RADIOBUTTON: {
+        auto* b = new QRadioButton(text, qd);
+        b->setAutoExclusive(false);
+        if (QButtonGroup* g = QtBridge::GetRadioGroup(dialog, dialog.GetRadioGroup(&c)))
+            g->addButton(b);
+        b->setChecked((c.bits & WB_CHECKED) != 0);
+        return b;
+    }
+    case RCK_EDIT: return new QLineEdit(QtBridge::ToQString(String(c.text)), qd);
+    case RCK_LISTBOX: return new QListWidget(qd);
+    case RCK_NUMERICFIELD:
+    case RCK_METRICFIELD: {
+        auto* f = new QDoubleSpinBox(qd);
+        double scale = 1;
+        for (uint16_t i = 0; i < c.decimals && i < 9; ++i)
+            scale *= 10;
+        f->setDecimals(c.decimals);
+        f->setRange(c.min / scale, c.max / scale);
+        f->setValue(c.value / scale);
+        return f;
+    }
+    case RCK_SCROLLBAR: return new QScrollBar((c.bits & WB_VERT) ? Qt::Vertical : Qt::Horizontal, qd);
+    case RCK_FIXEDBITMAP: {
+        auto* l = new QLabel(qd);
+        const Bitmap bmp{ResId(c.bitmapId)};
+        if (!bmp.IsEmpty())
+            l->setPixmap(QPixmap::fromImage(QtBridge::ToQImage(bmp)));
+        return l;
+    }
+    default: return new QWidget(qd);
+    }
+}
+
+} // namespace
+
+Dialog::Dialog(Window* parent, const ResId& id, bool modal) : Dialog(parent, WinBits(0), modal)
+{
+    const ResDialog* res = FindResDialog(id.GetId());
+    m_impl->res = res;
+    SetResDialog(res);
+    if (!res)
+        return;
+    SetText(String(res->title));
+    const Size size = LogicToPixel(Size(res->width, res->height), MapMode(MAP_APPFONT));
+    ChangeSizePixel(size);
+}
+
+Dialog::Dialog(Window* parent, WinBits style, bool modal)
+    : SysWin(parent, style, NativeTag()), m_impl(std::make_unique<Impl>())
+{
+    QDialog* d = MakeDialog(parent, modal);
+    QtBridge::AttachWidget(*this, d, d, false);
+}
+
+Dialog::~Dialog() = default;
+
+uint16_t Dialog::GetResId() const
+{
+    return m_impl->res ? m_impl->res->id : 0;
+}
+
+void Dialog::ImplBind(const ResControl* entry)
+{
+    if (entry)
+        m_impl->bound.insert(entry);
+}
+
+bool Dialog::IsBound(const ResControl* entry) const
+{
+    return m_impl->bound.count(entry) != 0;
+}
+
+int Dialog::GetRadioGroup(const ResControl* entry) const
+{
+    const ResDialog* res = m_impl->res;
+    if (!res || !entry || entry->kind != RCK_RADIOBUTTON)
+        return -1;
+    int group = -1;
+    bool inRun = false;
+    for (uint16_t i = 0; i < res->count; ++i) {
+        const ResControl& c = res->controls[i];
+        if (c.kind == RCK_RADIOBUTTON) {
+            if (!inRun || (c.bits & WB_GROUP))
+                group = i;
+            inRun = true;
+        } else {
+            inRun = false;
+        }
+        if (&c == entry)
+            return group;
+    }
+    return -1;
+}
+
+void Dialog::CreateUnboundItems()
+{
+    Impl& d = *m_impl;
+    if (d.unboundMade || !d.res)
+        return;
+    d.unboundMade = true;
+    QDialog* qd = QtBridge::GetDialog(*this);
+    for (uint16_t i = 0; i < d.res->count; ++i) {
+        const ResControl& c = d.res->controls[i];
+        if (IsBound(&c))
+            continue;
+        QWidget* w = MakeUnbound(*this, qd, c);
+        const Rectangle r = Control::ResRectPixel(*this, c);
+        w->setGeometry(r.Left(), r.Top(), r.GetWidth(), r.GetHeight());
+        w->setEnabled(!(c.bits & WB_DISABLED));
+        w->show();
+    }
+}
+
+QButtonGroup* QtBridge::GetRadioGroup(Dialog& dialog, int group)
+{
+    if (group < 0)
+        return nullptr;
+    QButtonGroup*& g = dialog.m_impl->groups[group];
+    if (!g) {
+        g = new QButtonGroup(QtBridge::GetWidget(&dialog));
+        g->setExclusive(true);
+    }
+    return g;
+}
+
+QDialog* QtBridge::GetDialog(Dialog& dialog)
+{
+    return qobject_cast<QDialog*>(QtBridge::GetWidget(&dialog));
+}

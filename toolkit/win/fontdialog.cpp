@@ -1,0 +1,72 @@
+#include "toolkit/win/fontdialog.h"
+
+#include "toolkit/win/qtbridge.h"
+#include "toolkit/win/testseam.h"
+
+#include <QApplication>
+#include <QFontDialog>
+
+#include <cmath>
+
+namespace {
+
+FontWeight FromQtWeight(int w)
+{
+    if (w <= 150)
+        return WEIGHT_THIN;
+    if (w <= 250)
+        return WEIGHT_ULTRALIGHT;
+    if (w <= 325)
+        return WEIGHT_LIGHT;
+    if (w <= 375)
+        return WEIGHT_SEMILIGHT;
+    if (w <= 450)
+        return WEIGHT_NORMAL;
+    if (w <= 550)
+        return WEIGHT_MEDIUM;
+    if (w <= 650)
+        return WEIGHT_SEMIBOLD;
+    if (w <= 750)
+        return WEIGHT_BOLD;
+    if (w <= 850)
+        return WEIGHT_ULTRABOLD;
+    return WEIGHT_BLACK;
+}
+
+} // namespace
+
+FontDialog::FontDialog(Window* parent, WinBits) : m_parent(parent)
+{
+}
+
+FontDialog::~FontDialog() = default;
+
+int16_t FontDialog::Execute()
+{
+    ModalRun run;
+    run.kind = MODAL_FONTDIALOG;
+    run.object = this;
+    run.parent = m_parent;
+    int16_t result = 0;
+    if (TestSeam::InterceptModal(run, result))
+        return result;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    QFont initial = QtBridge::ToQFont(m_font, 16, 0);
+    initial.setPointSizeF(std::max(1, m_font.GetSize().Height()) / 10.0);
+    bool ok = false;
+    QtBridge::EnterLoop();
+    const QFont chosen = QFontDialog::getFont(&ok, initial, QtBridge::GetWidget(m_parent));
+    QtBridge::LeaveLoop();
+    if (!ok)
+        return 0;
+    // Keep the program's face name when the user kept the face it maps to.
+    if (chosen.family() != QtBridge::MapFaceName(m_font))
+        m_font.ChangeName(QtBridge::FromQString(chosen.family()));
+    m_font.ChangeSize(Size(0, int32_t(std::lround(chosen.pointSizeF() * 10))));
+    m_font.ChangeWeight(FromQtWeight(chosen.weight()));
+    m_font.ChangeItalic(chosen.italic());
+    m_font.ChangeUnderline(chosen.underline() ? UNDERLINE_SINGLE : UNDERLINE_NONE);
+    m_font.ChangeStrikeout(chosen.strikeOut() ? STRIKEOUT_SINGLE : STRIKEOUT_NONE);
+    return 1;
+}

@@ -1,0 +1,102 @@
+#include "toolkit/win/jobsetup.h"
+
+#include <cstring>
+
+namespace {
+
+// Block layout (little-endian): "TKJS", u16 version 1, u16 orientation, i32 paper width,
+// i32 paper height, i32 margin, i32 resolution, u16 printer name length, the name, u16 output
+// file length, the file name.
+constexpr uint32_t FIXED = 4 + 2 + 2 + 4 * 4;
+
+void Put16(uint8_t*& p, uint16_t v)
+{
+    *p++ = uint8_t(v);
+    *p++ = uint8_t(v >> 8);
+}
+
+void Put32(uint8_t*& p, int32_t v)
+{
+    const uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; ++i)
+        *p++ = uint8_t(u >> (8 * i));
+}
+
+uint16_t Get16(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+int32_t Get32(const uint8_t* p)
+{
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+
+} // namespace
+
+JobSetup::JobSetup() = default;
+
+Size JobSetup::GetPaperSize() const
+{
+    return m_orientation == ORIENTATION_LANDSCAPE ? Size(m_paper.Height(), m_paper.Width()) : m_paper;
+}
+
+uint32_t JobSetup::GetSize() const
+{
+    return FIXED + 2 + m_printer.Len() + 2 + m_outputFile.Len();
+}
+
+bool JobSetup::Write(void* buffer, uint32_t size) const
+{
+    if (!buffer || size < GetSize())
+        return false;
+    auto* p = static_cast<uint8_t*>(buffer);
+    std::memcpy(p, "TKJS", 4);
+    p += 4;
+    Put16(p, 1);
+    Put16(p, m_orientation);
+    Put32(p, m_paper.Width());
+    Put32(p, m_paper.Height());
+    Put32(p, m_margin);
+    Put32(p, m_resolution);
+    Put16(p, m_printer.Len());
+    std::memcpy(p, m_printer.GetStr(), m_printer.Len());
+    p += m_printer.Len();
+    Put16(p, m_outputFile.Len());
+    std::memcpy(p, m_outputFile.GetStr(), m_outputFile.Len());
+    return true;
+}
+
+bool JobSetup::Read(const void* data, uint32_t size)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (!p || size < FIXED + 4 || std::memcmp(p, "TKJS", 4) != 0 || Get16(p + 4) != 1)
+        return false;
+    const uint16_t nameLen = Get16(p + FIXED);
+    if (nameLen > size - FIXED - 4)
+        return false;
+    const uint32_t fileAt = FIXED + 2 + nameLen;
+    const uint16_t fileLen = Get16(p + fileAt);
+    if (fileLen > size - fileAt - 2)
+        return false;
+    const int32_t w = Get32(p + 8);
+    const int32_t h = Get32(p + 12);
+    const int32_t margin = Get32(p + 16);
+    const int32_t dpi = Get32(p + 20);
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000 || margin < 0 || 2 * int64_t(margin) >= std::min(w, h) ||
+        dpi < 36 || dpi > 4800)
+        return false;
+    m_orientation = Get16(p + 6) == ORIENTATION_LANDSCAPE ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
+    m_paper = Size(w, h);
+    m_margin = margin;
+    m_resolution = dpi;
+    m_printer = String(reinterpret_cast<const char*>(p + FIXED + 2), nameLen);
+    m_outputFile = String(reinterpret_cast<const char*>(p + fileAt + 2), fileLen);
+    return true;
+}
+
+bool operator==(const JobSetup& a, const JobSetup& b)
+{
+    return a.m_printer == b.m_printer && a.m_outputFile == b.m_outputFile && a.m_paper == b.m_paper &&
+           a.m_orientation == b.m_orientation && a.m_margin == b.m_margin && a.m_resolution == b.m_resolution;
+}

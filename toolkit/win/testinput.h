@@ -1,0 +1,33 @@
+#pragma once
+// Real key and mouse events for tests, delivered through Qt as the window system would.
+#include "toolkit/tools/pair.h"
+#include "toolkit/tools/string.h"
+#include "toolkit/win/mouseevent.h"
+
+#include <cstdint>
+
+class Window;
+
+class TestInput
+{
+public:
+    /// Press and release of a key at the window's widget: code is a Toolkit key code with its
+    /// modifier bits (KEY_SHIFT, KEY_MOD1, KEY_MOD2); ch the character it types (0: none).
+    static void Key(Window& window, uint16_t code, char ch = 0);
+    /// A key held down: one press and then repeats auto-repeated presses, then the release.
+    static void KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats);
+    /// The key that types ch (letters, digits, punctuation, blank).
+    static void Char(Window& window, char ch);
+    static void Text(Window& window, const String& text);
+    /// To whatever window has the keyboard focus (nothing when none).
+    static void KeyToFocus(uint16_t code, char ch = 0);
+
+    /// Mouse events at pos (pixels of the window's output area), through the top-level window
+    /// so that capture, enter and leave behave as for a real mouse. buttons: MOUSE_LEFT ...;
+    /// modifiers: MOUSE_SHIFT, MOUSE_MOD1, MOUSE_MOD2.
+    static void MouseDown(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT, uint16_t modifiers = 0);
+    static void MouseUp(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT, uint16_t modifiers = 0);
+    static void MouseMove(Window& window, const Point& pos, uint16_t buttonsHeld = 0);
+    static void Click(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT);
+    static void DoubleClick(Window& window, const Point& pos);
+};

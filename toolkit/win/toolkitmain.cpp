@@ -1,0 +1,68 @@
+#include "toolkit/win/toolkitmain.h"
+
+#include "toolkit/win/application.h"
+#include "toolkit/win/messbox.h"
+#include "toolkit/win/outputdevice.h"
+#include "toolkit/win/qtbridge.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t MAX_WORDS = 40;
+
+std::vector<std::string> SplitWords(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 0; i < argc && argv[i]; ++i) {
+        if (i)
+            line += ' ';
+        line += argv[i];
+    }
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (words.size() < MAX_WORDS) {
+        pos = line.find_first_not_of(' ', pos);
+        if (pos == std::string::npos)
+            break;
+        const size_t end = line.find(' ', pos);
+        words.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end;
+    }
+    return words;
+}
+
+} // namespace
+
+int ToolkitMain(int argc, char** argv)
+{
+    static int qtArgc = argc;
+    std::unique_ptr<QApplication> owned;
+    if (!QCoreApplication::instance()) {
+        owned = std::make_unique<QApplication>(qtArgc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(QtBridge::ToScreenQFont(Font(String("MS Sans Serif"), Size(0, 12))));
+    }
+    Application* app = GetpApp();
+    if (!app) {
+        MessBox box(nullptr, WB_OK, String("Toolkit-Error"), String("no instance of class Application"));
+        (void)box.Execute();
+        return 1;
+    }
+    std::vector<std::string> words = SplitWords(owned ? qtArgc : argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& w : words)
+        pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    app->SetCommandLine(int(words.size()), pointers.data());
+    QtBridge::EnsureLoopDriver();
+    app->Main(int(words.size()), pointers.data());
+    return 0;
+}
