@@ -19,6 +19,8 @@ const ResString STRINGS[] = {
     {6030, "AND"},
     {6040, "OR"},
     {6050, "NOT"},
+    {6070, "Currency Format:"},
+    {6080, "Percent Format:"},
     {6090, "File error!"},
     {6100, "Loading.. please wait"},
     {6101, "Saving.. please wait"},
@@ -33,11 +35,17 @@ const ResString STRINGS[] = {
     {6111, "Area is to small."},
     {6112, "Working"},
     {6113, "Please wait.."},
+    {6115, "Mark area first."},
+    {6116, "Enter first value in the top left corner."},
+    {6117, "Starting value has to be a number or date."},
     {6118, "Memory is getting low."},
     {6119, "Program aborted because of an error."},
     {6122, "Can not copy."},
     {6123, "circular ref."},
     {6124, "Close"},
+    {6130, "The file could not be opened."},
+    {6131, "The file could not be read completely."},
+    {6132, "The file could not be saved."},
 };
 
 } // namespace

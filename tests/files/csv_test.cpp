@@ -1,0 +1,198 @@
+// Comma-separated text: fields, the number test, the sheet's edges, the export's layout.
+#include "filetestutil.h"
+
+#include "files/csvreader.h"
+#include "files/csvwriter.h"
+#include "toolkit/tools/international.h"
+#include "toolkit/tools/stream.h"
+
+#include <gtest/gtest.h>
+
+using namespace filetest;
+
+namespace {
+
+const CsvSeparators GERMAN{';', '.', ','};
+const CsvSeparators US{',', ',', '.'};
+const CsvSeparators SPACE_GROUPS{';', ' ', ','};
+
+std::unique_ptr<SheetModel> Import(const std::string& text, const CsvSeparators& separators,
+                                   bool* done = nullptr)
+{
+    auto sheet = MakeSheet();
+    MemoryStream in(text.data(), text.size());
+    CsvReader reader(in, *sheet, separators);
+    const bool result = reader.Import();
+    if (done)
+        *done = result;
+    return sheet;
+}
+
+// The cells of a sheet as "A1=n:1.5 C1=t:abc" in the store's order.
+std::string Cells(SheetModel& sheet)
+{
+    std::string out;
+    for (Cell* c = sheet.FirstCell(); c; c = sheet.NextCell()) {
+        if (!out.empty())
+            out += ' ';
+        out += char('A' + c->column % 26) + std::to_string(c->row + 1) + "=";
+        if (c->value.IsNumber()) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "n:%.17g", c->value.GetVal());
+            out += text;
+        } else {
+            out += "t:" + std::string(c->value.GetText().GetStr());
+        }
+    }
+    return out;
+}
+
+std::string Export(SheetModel& sheet, const CsvSeparators& separators)
+{
+    MemoryStream out;
+    CsvWriter writer(out, sheet, separators);
+    EXPECT_TRUE(writer.Export());
+    return std::string(out.GetData().begin(), out.GetData().end());
+}
+
+} // namespace
+
+TEST(CsvImport, SplitsFieldsAndTellsNumbersFromTexts)
+{
+    struct Case
+    {
+        const char* text;
+        const CsvSeparators* separators;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {"a;;c", &GERMAN, "A1=t:a C1=t:c"},
+        {"1.234,5", &GERMAN, "A1=n:1234.5"},
+        {"1,234.5", &US, "A1=n:1 B1=n:234.5"},
+        {"12-05-1994", &GERMAN, "A1=n:12"},
+        {"   ;-;+;.,", &GERMAN, "A1=n:0 B1=n:0 C1=n:0 D1=n:0"},
+        {" abc ", &GERMAN, "A1=t: abc "},
+        {"1\r2\n", &GERMAN, "A1=n:12"},
+        {"x\n", &GERMAN, "A1=t:x"},
+        {"x\ny", &GERMAN, "A1=t:x A2=t:y"},
+        {"\n\n;5", &GERMAN, "B3=n:5"},
+        {"- 1 000", &SPACE_GROUPS, "A1=n:-1000"},
+        {"1e5", &US, "A1=t:1e5"},
+        {"1.2.3", &US, "A1=n:1.2"},
+        {"1.2.3", &GERMAN, "A1=n:123"},
+        {"1,5,7", &GERMAN, "A1=n:1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto sheet = Import(c.text, *c.separators);
+        EXPECT_EQ(Cells(*sheet), c.cells);
+    }
+    // A NUL inside a field: cells hold no NUL, so it is dropped.
+    auto sheet = Import(std::string("a\0b", 3), GERMAN);
+    EXPECT_EQ(Cells(*sheet), "A1=t:ab");
+}
+
+TEST(CsvImport, ChangesNothingButTheValue)
+{
+    auto sheet = MakeSheet();
+    Cell* cell = sheet->GetOrCreateCell(0, 0);
+    cell->format = FK_PERCENT;
+    cell->horzAlign = HA_CENTER;
+    GiveCode(*cell, RefPlusCode(1, 0, 1));
+    sheet->GetOrCreateCell(5, 5)->SetText(String("stays"));
+    MemoryStream in("7", 1);
+    CsvReader reader(in, *sheet, GERMAN);
+    ASSERT_TRUE(reader.Import());
+    EXPECT_EQ(cell->value.GetVal(), 7.0);
+    EXPECT_EQ(cell->format, FK_PERCENT);
+    EXPECT_EQ(cell->horzAlign, HA_CENTER);
+    EXPECT_FALSE(cell->HasFormula());
+    EXPECT_EQ(sheet->GetCell(5, 5)->value.GetText(), String("stays"));
+}
+
+// After column 255 the fields go on in column 0 of the next row; the line's own line feed
+// then starts a further row.
+TEST(CsvImport, WrapsLongLines)
+{
+    std::string line256, line257;
+    for (int i = 0; i < 257; ++i) {
+        (i < 256 ? line256 : line257) += "1;";
+    }
+    line257 = line256 + "2";
+    line256.pop_back();
+    auto sheet = Import(line257 + "\nz", GERMAN);
+    EXPECT_EQ(sheet->GetCell(0, 1)->value.GetVal(), 2.0);
+    EXPECT_EQ(sheet->GetCell(0, 2)->value.GetText(), String("z"));
+    sheet = Import(line256 + "\nz", GERMAN);
+    EXPECT_NE(sheet->GetCell(255, 0), nullptr);
+    EXPECT_EQ(sheet->GetCell(0, 1), nullptr);
+    EXPECT_EQ(sheet->GetCell(0, 2)->value.GetText(), String("z"));
+}
+
+TEST(CsvImport, EndsAfterTheLastRow)
+{
+    std::string text;
+    for (int i = 0; i < MAX_ROWS; ++i)
+        text += std::to_string(i) + "\n";
+    bool done = true;
+    auto sheet = Import(text, GERMAN, &done);
+    EXPECT_FALSE(done); // the line feed after row 8191 ends it
+    EXPECT_EQ(sheet->GetCell(0, MAX_ROWS - 1)->value.GetVal(), double(MAX_ROWS - 1));
+    sheet = Import(text + "more", GERMAN, &done);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(sheet->GetUsedArea().Bottom(), MAX_ROWS - 1);
+    text.pop_back();
+    sheet = Import(text, GERMAN, &done);
+    EXPECT_TRUE(done);
+}
+
+TEST(CsvImport, CapsAFieldAtTheLongestText)
+{
+    auto sheet = Import(std::string(100000, 'q') + ";x", GERMAN);
+    EXPECT_EQ(sheet->GetCell(0, 0)->value.GetText().Len(), STRING_MAXLEN);
+    EXPECT_EQ(sheet->GetCell(1, 0)->value.GetText(), String("x"));
+}
+
+TEST(CsvExport, WritesTheUsedAreaFromA1)
+{
+    Cell::ResetDisplayFormat(International::MakeGerman());
+    auto sheet = MakeSheet();
+    EXPECT_EQ(Export(*sheet, GERMAN), "\r\n"); // the used area of a new sheet is A1
+    sheet->GetOrCreateCell(1, 1)->SetText(String("x"));
+    sheet->GetOrCreateCell(2, 2)->SetText(String("y"));
+    EXPECT_EQ(Export(*sheet, GERMAN), ";;\r\n;x;\r\n;;y\r\n");
+
+    Cell* fixed = sheet->GetOrCreateCell(0, 0);
+    fixed->SetNumber(1234.5);
+    fixed->format = FK_FIXED;
+    fixed->decimals = 2;
+    GiveCode(*sheet->GetOrCreateCell(1, 0), RefPlusCode(-1, 0, 1)); // pending: empty
+    EXPECT_EQ(Export(*sheet, GERMAN), "1.234,50;;\r\n;x;\r\n;;y\r\n");
+    Cell::ResetDisplayFormat(International());
+}
+
+// Texts split on re-reading when they hold the list separator: no quoting, as intended.
+TEST(CsvRoundTrip, NumbersAndTextsComeBack)
+{
+    Cell::ResetDisplayFormat(International::MakeUS());
+    auto sheet = MakeSheet();
+    sheet->GetOrCreateCell(0, 0)->SetNumber(-12.5);
+    sheet->GetOrCreateCell(1, 0)->SetText(String("text"));
+    sheet->GetOrCreateCell(0, 3)->SetNumber(7.0);
+    sheet->GetOrCreateCell(2, 3)->SetText(String("a,b"));
+    auto back = Import(Export(*sheet, US), US);
+    EXPECT_EQ(Cells(*back), "A1=n:-12.5 B1=t:text A4=n:7 C4=t:a D4=t:b");
+    Cell::ResetDisplayFormat(International());
+}
+
+TEST(CsvExport, ReportsWriteFailures)
+{
+    auto sheet = MakeSheet();
+    sheet->GetOrCreateCell(3, 3)->SetText(String("abc"));
+    FaultStream::Options options;
+    options.failWriteAt = 5;
+    FaultStream out(options);
+    CsvWriter writer(out, *sheet, GERMAN);
+    EXPECT_FALSE(writer.Export());
+    EXPECT_EQ(writer.GetError().code, ERR_WRITE);
+}

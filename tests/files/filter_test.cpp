@@ -1,0 +1,240 @@
+// The four filters: protocol, status texts, files on disk, saving without risk.
+#include "filetestutil.h"
+
+#include "files/bytewriter.h"
+#include "files/csvfilter.h"
+#include "files/dbffilter.h"
+#include "files/docfilter.h"
+#include "files/docobjecthandler.h"
+#include "files/filterstatus.h"
+#include "files/wksfilter.h"
+#include "toolkit/tools/direntry.h"
+#include "toolkit/win/font.h"
+
+#include <gtest/gtest.h>
+
+using namespace filetest;
+
+namespace {
+
+// A status window that remembers what it was told.
+class RecordingStatus : public FilterStatus
+{
+public:
+    void SetText(const String& text) override { texts.push_back(text.GetStr()); }
+    void Show() override { shown = true; }
+    void Hide() override { shown = false; }
+    Size GetTextSizeX(const Font* font) const override { return Size(font ? 7 : 6, 13); }
+
+    std::vector<std::string> texts;
+    bool shown = false;
+};
+
+// Loads a document through the protocol the sheet window follows.
+uint8_t LoadDoc(const String& path, SheetModel& sheet, RecordingStatus* status = nullptr)
+{
+    DocFilter filter(sheet, status);
+    const uint8_t opened = filter.OpenRead(path);
+    if (opened) {
+        while (filter.ReadRecord() == 1) {
+        }
+    }
+    filter.CloseFile();
+    return opened;
+}
+
+uint8_t SaveDoc(const String& path, SheetModel& sheet, RecordingStatus* status = nullptr,
+                DocObjectHandler* objects = nullptr)
+{
+    DocFilter filter(sheet, status, objects);
+    uint8_t written = 0;
+    if (filter.OpenWrite(path))
+        written = filter.WriteAll();
+    filter.CloseFile();
+    return written;
+}
+
+// Fails the save after part of the file is written, as a full disk would.
+struct FailingObjects : DocObjectHandler
+{
+    bool ReadChart(ByteReader&) override { return false; }
+    bool ReadEmbeddedObject(ByteReader&) override { return false; }
+    bool WriteObjects(ByteWriter&) override { return false; }
+};
+
+} // namespace
+
+TEST(DocFilter, ShowsItsTextsInOrderAndEndsHidden)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    sheet->GetOrCreateCell(0, 0)->SetNumber(1.0);
+    RecordingStatus saving;
+    ASSERT_EQ(SaveDoc(dir.Path("a.tb"), *sheet, &saving), 1);
+    EXPECT_EQ(saving.texts, (std::vector<std::string>{"Datei:", "Saving.. please wait", "Close"}));
+    EXPECT_FALSE(saving.shown);
+
+    RecordingStatus loading;
+    auto back = MakeSheet();
+    ASSERT_EQ(LoadDoc(dir.Path("a.tb"), *back, &loading), 1);
+    EXPECT_EQ(loading.texts,
+              (std::vector<std::string>{"Datei:", "Loading.. please wait", "Close"}));
+    EXPECT_EQ(back->GetCell(0, 0)->value.GetVal(), 1.0);
+}
+
+TEST(DocFilter, OpeningAMissingFileFailsAndCreatesNothing)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    RecordingStatus status;
+    EXPECT_EQ(LoadDoc(dir.Path("missing.tb"), *sheet, &status), 0);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Datei:", "File error!", "Close"}));
+    EXPECT_TRUE(dir.List().empty());
+    EXPECT_EQ(SaveDoc(dir.Path("no/such/dir.tb"), *sheet), 0);
+    EXPECT_EQ(SaveDoc(dir.Path(""), *sheet), 0); // the directory itself
+}
+
+TEST(DocFilter, SavingOverALongerFileLeavesOnlyTheNewDocument)
+{
+    ScratchDir dir;
+    const String path = dir.Path("a.tb");
+    ASSERT_TRUE(WriteFileBytes(path, std::vector<uint8_t>(5000, 0x77)));
+    auto sheet = MakeSheet();
+    ASSERT_EQ(SaveDoc(path, *sheet), 1);
+    EXPECT_EQ(ReadFileBytes(path).size(), 38u);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"a.tb"});
+}
+
+// A save that fails leaves the old file as it was, reports 0 and leaves no file behind.
+TEST(DocFilter, AFailedSaveKeepsTheOldFile)
+{
+    ScratchDir dir;
+    const String path = dir.Path("a.tb");
+    const std::vector<uint8_t> old(1000, 0x42);
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    auto sheet = MakeSheet();
+    for (int i = 0; i < 5000; ++i)
+        sheet->GetOrCreateCell(i % 256, i / 256)->SetNumber(i);
+    FailingObjects objects;
+    RecordingStatus status;
+    EXPECT_EQ(SaveDoc(path, *sheet, &status, &objects), 0);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"a.tb"});
+    EXPECT_EQ(status.texts.at(status.texts.size() - 2), "File error!");
+
+    // Abandoning a save (no WriteAll) changes nothing either.
+    {
+        DocFilter filter(*sheet);
+        ASSERT_EQ(filter.OpenWrite(path), 1);
+        filter.CloseFile();
+    }
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"a.tb"});
+}
+
+TEST(WksFilter, ShowsItselfTellsTheVersionAndWritesByTheName)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    sheet->GetOrCreateCell(1, 1)->SetText(String("x"));
+    sheet->SetColumnWidth(3, 70); // 10 characters of the column unit 7
+    for (const char* name : {"a.wk1", "a.wks"}) {
+        SCOPED_TRACE(name);
+        RecordingStatus saving;
+        {
+            WksFilter filter(*sheet, &saving);
+            EXPECT_TRUE(saving.shown);
+            EXPECT_EQ(filter.GetColumnUnit(), 7);
+            ASSERT_EQ(filter.OpenWrite(dir.Path(name)), 1);
+            EXPECT_EQ(filter.WriteAll(), 1);
+            filter.CloseFile();
+        }
+        EXPECT_EQ(saving.texts,
+                  (std::vector<std::string>{"WKS Filter", "Saving.. please wait", "Close"}));
+        EXPECT_FALSE(saving.shown);
+
+        auto back = MakeSheet();
+        RecordingStatus loading;
+        WksFilter filter(*back, &loading);
+        ASSERT_EQ(filter.OpenRead(dir.Path(name)), 1);
+        EXPECT_EQ(filter.IsWk1(), name[4] == '1' ? 1 : 0);
+        while (filter.ReadRecord() == 1) {
+        }
+        filter.CloseFile();
+        EXPECT_EQ(back->GetCell(1, 1)->value.GetText(), String("x"));
+        EXPECT_EQ(back->GetColumnWidth(3), 70);
+    }
+}
+
+TEST(WksFilter, RefusesAFileThatIsNoWorksheet)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    ASSERT_EQ(SaveDoc(dir.Path("a.tb"), *sheet), 1); // a document begins with 00 00 too
+    RecordingStatus status;
+    WksFilter filter(*sheet, &status);
+    EXPECT_EQ(filter.OpenRead(dir.Path("a.tb")), 0);
+    EXPECT_EQ(filter.ReadRecord(), 0);
+    filter.CloseFile();
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"WKS Filter", "Loading.. please wait",
+                                                      "File error!", "Close"}));
+    EXPECT_EQ(filter.GetError().code, ERR_FORMAT);
+}
+
+TEST(CsvFilter, ExportsAndImportsThroughFiles)
+{
+    ScratchDir dir;
+    const CsvSeparators separators{';', '.', ','};
+    auto sheet = MakeSheet();
+    sheet->GetOrCreateCell(0, 0)->SetText(String("abc"));
+    sheet->GetOrCreateCell(2, 1)->SetText(String("de"));
+    RecordingStatus saving;
+    {
+        CsvFilter filter(*sheet, separators, &saving);
+        ASSERT_EQ(filter.OpenWrite(dir.Path("a.csv")), 1);
+        EXPECT_EQ(filter.Export(), 1);
+        filter.CloseFile();
+    }
+    EXPECT_EQ(saving.texts, (std::vector<std::string>{"File:", "Saving.. please wait", "Close"}));
+    const std::vector<uint8_t> bytes = ReadFileBytes(dir.Path("a.csv"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "abc;;\r\n;;de\r\n");
+
+    auto back = MakeSheet();
+    CsvFilter filter(*back, separators);
+    ASSERT_EQ(filter.OpenRead(dir.Path("a.csv")), 1);
+    EXPECT_EQ(filter.Import(), 1);
+    filter.CloseFile();
+    EXPECT_EQ(back->GetCell(2, 1)->value.GetText(), String("de"));
+}
+
+TEST(CsvFilter, TakesTheSeparatorsFromTheSettings)
+{
+    International german = International::MakeGerman();
+    const International saved = International::GetSystem();
+    International::SetSystem(german);
+    auto sheet = MakeSheet();
+    CsvFilter filter(*sheet);
+    International::SetSystem(saved);
+    EXPECT_EQ(filter.GetSeparators().list, german.GetListSep());
+    EXPECT_EQ(filter.GetSeparators().thousands, german.GetNumThousandSep());
+    EXPECT_EQ(filter.GetSeparators().decimal, german.GetNumDecimalSep());
+}
+
+TEST(DbfFilter, ImportsAFile)
+{
+    ScratchDir dir;
+    Bytes b;
+    b.U8(3).U8(95).U8(1).U8(1).U32(1).U16(65).U16(4).Fill(20, 0);
+    b.Raw("CODE").Fill(7, 0).U8('C').Fill(4, 0).U8(3).U8(0).Fill(14, 0).U8(0x0D);
+    b.U8(' ').Raw("xyz").U8(0x1A);
+    ASSERT_TRUE(WriteFileBytes(dir.Path("a.dbf"), b.Get()));
+    auto sheet = MakeSheet();
+    RecordingStatus status;
+    DbfFilter filter(*sheet, &status);
+    ASSERT_EQ(filter.OpenRead(dir.Path("a.dbf")), 1);
+    EXPECT_EQ(filter.Import(), 1);
+    filter.CloseFile();
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"File:", "Loading.. please wait", "Close"}));
+    EXPECT_EQ(sheet->GetCell(0, 1)->value.GetText(), String("xyz"));
+    EXPECT_EQ(sheet->GetColumnWidth(0), 18); // 3 characters of the status window's 6 pixels
+}
