@@ -102,6 +102,22 @@ const ResControl DECIMALS_DIALOG[] = {
     OK_AT(66, 22),
 };
 
+// 5000: the print preview; it is laid out again for the screen, the buttons keep their y.
+constexpr uint32_t SCROLL_HORZ = 0x1000, SCROLL_VERT = 0x2000;
+const ResControl PREVIEW_DIALOG[] = {
+    ITEM(RCK_CONTROL, 1, 13, 13, 320, 260, nullptr, nullptr, 0),
+    ITEM(RCK_SCROLLBAR, 2, 336, 13, 11, 260, nullptr, nullptr, SCROLL_VERT),
+    ITEM(RCK_SCROLLBAR, 3, 13, 276, 320, 11, nullptr, nullptr, SCROLL_HORZ),
+    ITEM(RCK_PUSHBUTTON, 4, 348, 13, 50, 14, "Zoom In", nullptr, 0),
+    ITEM(RCK_PUSHBUTTON, 5, 348, 31, 50, 14, "Zoom Out", nullptr, 0),
+    ITEM(RCK_PUSHBUTTON, 7, 348, 49, 50, 14, "Whole Page", nullptr, 0),
+    ITEM(RCK_PUSHBUTTON, 10, 348, 75, 50, 14, "next Page", nullptr, 0),
+    ITEM(RCK_PUSHBUTTON, 9, 348, 93, 50, 14, "prev. Page", nullptr, 0),
+    ITEM(RCK_CANCELBUTTON, 11, 348, 119, 50, 14, nullptr, nullptr, 0),
+    ITEM(RCK_FIXEDTEXT, 12, 348, 145, 22, 10, "Page:", nullptr, 0),
+    ITEM(RCK_FIXEDTEXT, 13, 370, 145, 28, 10, nullptr, nullptr, 0),
+};
+
 // 5004: the modeless box shown while a sheet prints.
 const ResControl PRINT_PROGRESS_DIALOG[] = {
     ITEM(RCK_FIXEDTEXT, 1, 5, 9, 86, 10, "Sheet is being printed", nullptr, 0),
@@ -199,6 +215,7 @@ const ResDialog DIALOGS[] = {
     DIALOG(4800, "Column width", 118, 55, COLUMN_WIDTH_DIALOG),
     DIALOG(4900, "Row height", 118, 55, COLUMN_WIDTH_DIALOG),
     DIALOG(4910, "DLG_KOMMA", 114, 55, DECIMALS_DIALOG),
+    DIALOG(5000, "Seitenansicht", 404, 292, PREVIEW_DIALOG),
     DIALOG(5004, "printing..", 100, 78, PRINT_PROGRESS_DIALOG),
     DIALOG(5009, "Delete cells", 103, 92, DELETE_CELLS_DIALOG),
     DIALOG(5500, "Fill", 171, 105, FILL_DIALOG),

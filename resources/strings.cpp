@@ -14,6 +14,7 @@ struct ResString
 
 const ResString STRINGS[] = {
     {1100, "NoName"},
+    {1200, "Page:"},
     {6010, "width:"},
     {6020, "height:"},
     {6030, "AND"},

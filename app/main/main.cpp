@@ -1,9 +1,15 @@
-// The program's entry point. The application object arrives with the
-// application shell; until then tbx only says what it is.
-#include <cstdio>
+// The program's entry point: the one application object, and the Toolkit's start-up, which
+// calls SheetApplication::Main with the command line split into words.
+#include "app/sheetapplication.h"
+#include "toolkit/win/toolkitmain.h"
+
+namespace {
+
+SheetApplication g_application;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::printf("Tabrix 1.0\n");
-    return 0;
+    return ToolkitMain(argc, argv);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Edit Add Row/Column and Remove Row/Column: rows or columns.
+#include "toolkit/win/button.h"
+#include "toolkit/win/groupbox.h"
+#include "toolkit/win/modaldialog.h"
+#include "toolkit/win/radiobutton.h"
+
+/// Dialog 5600 (add) or 5700 (remove), as the caller chooses. The command reads the "Row"
+/// button directly.
+class RowColumnDialog : public ModalDialog
+{
+public:
+    static constexpr uint16_t ADD = 5600;
+    static constexpr uint16_t REMOVE = 5700;
+
+    RowColumnDialog(Window* parent, const ResId& id);
+    ~RowColumnDialog() override;
+
+    RadioButton& GetColumnButton() { return m_column; }
+    RadioButton& GetRowButton() { return m_row; }
+
+private:
+    RadioButton m_column;
+    RadioButton m_row;
+    GroupBox m_group;
+    CancelButton m_cancel;
+    OKButton m_ok;
+};

@@ -1,0 +1,493 @@
+#include "toolkit/system/regdb.h"
+
+#include "toolkit/tools/direntry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The file is text, one key per line in tree order (a parent before its children, children
+// in their order), each path written in full:
+//   TABRIX-REGDB 1
+//   K <path>              a key without value
+//   V <path><TAB><value>  a key with a value
+// Bytes below 32, 127 and "%" are written as %XX. The file comes from outside the program, so
+// every line is checked and a line that does not fit is skipped.
+
+namespace {
+
+constexpr const char* FILE_HEADER = "TABRIX-REGDB 1";
+constexpr size_t MAX_NAME = 255;        // bytes of one key name
+constexpr size_t MAX_VALUE = 65534;     // bytes of one value (fits a String)
+constexpr size_t MAX_DEPTH = 64;        // names in one path
+constexpr size_t MAX_KEYS = 200000;     // keys read from a file
+constexpr size_t MAX_LINE = 3 * (MAX_VALUE + MAX_DEPTH * (MAX_NAME + 1)) + 16;
+
+struct Node
+{
+    std::string name;
+    bool hasValue = false;
+    std::string value;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+using Path = std::vector<std::string>;
+
+struct State
+{
+    Node root;
+    bool loaded = false;
+    bool fileChosen = false;
+    std::string file;                 // used when fileChosen; "" = memory only
+    std::map<HKEY, Path> handles;
+    HKEY nextHandle = 0x100;
+    int failCountdown = 0;
+    size_t keyCount = 0;
+};
+
+State& GetState()
+{
+    static State state;
+    return state;
+}
+
+bool NamesEqual(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (String::ToLowerChar(a[i]) != String::ToLowerChar(b[i]))
+            return false;
+    return true;
+}
+
+Node* FindChild(Node& node, const std::string& name)
+{
+    for (auto& child : node.children)
+        if (NamesEqual(child->name, name))
+            return child.get();
+    return nullptr;
+}
+
+/// Splits at "\" and skips empty names; false when a name or the depth is too long.
+bool SplitPath(const char* text, Path& path)
+{
+    if (!text)
+        return true;
+    std::string name;
+    for (const char* p = text;; ++p) {
+        if (*p == '\\' || *p == '\0') {
+            if (!name.empty())
+                path.push_back(name);
+            name.clear();
+            if (*p == '\0')
+                break;
+            continue;
+        }
+        name += *p;
+        if (name.size() > MAX_NAME)
+            return false;
+    }
+    return path.size() <= MAX_DEPTH;
+}
+
+Node* FindNode(Node& root, const Path& path)
+{
+    Node* node = &root;
+    for (const std::string& name : path) {
+        node = FindChild(*node, name);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+/// Creates the missing keys of path; counts how many were made.
+Node* MakeNode(State& state, const Path& path, bool& created)
+{
+    created = false;
+    Node* node = &state.root;
+    for (const std::string& name : path) {
+        Node* child = FindChild(*node, name);
+        if (!child) {
+            node->children.push_back(std::make_unique<Node>());
+            child = node->children.back().get();
+            child->name = name;
+            created = true;
+            ++state.keyCount;
+        }
+        node = child;
+    }
+    return node;
+}
+
+std::string DefaultFile()
+{
+    if (const char* dir = std::getenv("TABRIX_DATA_DIR"); dir && *dir)
+        return std::string(dir) + "/regdb";
+    if (const char* dir = std::getenv("XDG_DATA_HOME"); dir && *dir)
+        return std::string(dir) + "/tabrix/regdb";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tabrix/regdb";
+    return std::string();
+}
+
+std::string CurrentFile(const State& state)
+{
+    return state.fileChosen ? state.file : DefaultFile();
+}
+
+// ----- the file -----------------------------------------------------------------------------
+
+void Escape(const std::string& text, std::string& out)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (c < 32 || c == 127 || c == '%' || c == '\t') {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool Unescape(const std::string& text, size_t begin, size_t end, std::string& out)
+{
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= end)
+            return false;
+        const int hi = HexDigit(text[i + 1]);
+        const int lo = HexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+void WriteNode(const Node& node, const std::string& prefix, std::string& out)
+{
+    for (const auto& child : node.children) {
+        std::string path = prefix.empty() ? child->name : prefix + "\\" + child->name;
+        out += child->hasValue ? "V " : "K ";
+        Escape(path, out);
+        if (child->hasValue) {
+            out += '\t';
+            Escape(child->value, out);
+        }
+        out += '\n';
+        WriteNode(*child, path, out);
+    }
+}
+
+void ReadLine(State& state, const std::string& line)
+{
+    if (line.size() < 3 || (line[0] != 'K' && line[0] != 'V') || line[1] != ' ')
+        return;
+    const bool hasValue = line[0] == 'V';
+    const size_t tab = line.find('\t', 2);
+    if (hasValue != (tab != std::string::npos))
+        return;
+    std::string pathText;
+    if (!Unescape(line, 2, hasValue ? tab : line.size(), pathText))
+        return;
+    if (pathText.find('\0') != std::string::npos)
+        return;
+    Path path;
+    if (!SplitPath(pathText.c_str(), path) || path.empty())
+        return;
+    std::string value;
+    if (hasValue && (!Unescape(line, tab + 1, line.size(), value) || value.size() > MAX_VALUE))
+        return;
+    if (state.keyCount + path.size() > MAX_KEYS)
+        return;
+    bool created = false;
+    Node* node = MakeNode(state, path, created);
+    if (hasValue) {
+        node->hasValue = true;
+        node->value = value.substr(0, value.find('\0'));
+    }
+}
+
+void Load(State& state)
+{
+    if (state.loaded)
+        return;
+    state.loaded = true;
+    state.root.children.clear();
+    state.keyCount = 0;
+    const std::string file = CurrentFile(state);
+    if (file.empty())
+        return;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return;
+    std::string line;
+    bool headerSeen = false;
+    bool tooLong = false;
+    for (int c; (c = std::fgetc(f)) != EOF;) {
+        if (c != '\n') {
+            if (line.size() < MAX_LINE)
+                line += static_cast<char>(c);
+            else
+                tooLong = true;
+            continue;
+        }
+        if (!headerSeen) {
+            headerSeen = true;
+            if (line != FILE_HEADER)
+                break;   // not our file: start empty
+        } else if (!tooLong) {
+            ReadLine(state, line);
+        }
+        line.clear();
+        tooLong = false;
+    }
+    std::fclose(f);
+}
+
+void MakeParentDirs(const std::string& file)
+{
+    for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
+        (void)DirEntry::FromSystemPath(file.substr(0, slash)).MakeDir();
+}
+
+bool Save(State& state)
+{
+    const std::string file = CurrentFile(state);
+    if (file.empty())
+        return true;
+    std::string text = FILE_HEADER;
+    text += '\n';
+    WriteNode(state.root, std::string(), text);
+    MakeParentDirs(file);
+    // Written beside the old file and moved over it, so a failed write never loses the tree.
+    const std::string temp = file + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), file.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// The test hook's countdown: true when this change must fail.
+bool IsChangeFaultDue(State& state)
+{
+    if (state.failCountdown <= 0)
+        return false;
+    return --state.failCountdown == 0;
+}
+
+/// The path of an open key followed by subKey.
+int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
+{
+    if (key == HKEY_CLASSES_ROOT) {
+        path.clear();
+    } else {
+        const auto it = state.handles.find(key);
+        if (it == state.handles.end())
+            return REG_ERROR_BADKEY;
+        path = it->second;
+        if (!FindNode(state.root, path))
+            return REG_ERROR_BADKEY;   // deleted while open
+    }
+    if (!SplitPath(subKey, path))
+        return REG_ERROR_INVALID_PARAMETER;
+    return REG_SUCCESS;
+}
+
+HKEY NewHandle(State& state, const Path& path)
+{
+    const HKEY handle = state.nextHandle++;
+    state.handles[handle] = path;
+    return handle;
+}
+
+void CopyOut(const std::string& text, char* buffer, size_t length)
+{
+    const size_t n = text.size() < length - 1 ? text.size() : length - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+} // namespace
+
+int32_t RegCreateKey(HKEY key, const char* subKey, HKEY* result)
+{
+    if (!result)
+        return REG_ERROR_INVALID_PARAMETER;
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, subKey, path))
+        return error;
+    if (!FindNode(state.root, path)) {
+        if (IsChangeFaultDue(state))
+            return REG_ERROR_CANTWRITE;
+        bool created = false;
+        MakeNode(state, path, created);
+        if (!Save(state))
+            return REG_ERROR_CANTWRITE;
+    }
+    *result = path.empty() ? HKEY_CLASSES_ROOT : NewHandle(state, path);
+    return REG_SUCCESS;
+}
+
+int32_t RegOpenKey(HKEY key, const char* subKey, HKEY* result)
+{
+    if (!result)
+        return REG_ERROR_INVALID_PARAMETER;
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, subKey, path))
+        return error;
+    if (!FindNode(state.root, path))
+        return REG_ERROR_BADKEY;
+    *result = path.empty() ? HKEY_CLASSES_ROOT : NewHandle(state, path);
+    return REG_SUCCESS;
+}
+
+int32_t RegCloseKey(HKEY key)
+{
+    if (key == HKEY_CLASSES_ROOT)
+        return REG_SUCCESS;
+    return GetState().handles.erase(key) ? REG_SUCCESS : REG_ERROR_BADKEY;
+}
+
+int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* value, uint32_t length)
+{
+    if (type != REG_SZ || !value)
+        return REG_ERROR_INVALID_PARAMETER;
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, subKey, path))
+        return error;
+    if (path.empty())
+        return REG_ERROR_INVALID_PARAMETER;   // the root holds no value
+    const size_t size = strnlen(value, length);
+    if (size > MAX_VALUE)
+        return REG_ERROR_INVALID_PARAMETER;
+    if (IsChangeFaultDue(state))
+        return REG_ERROR_CANTWRITE;
+    bool created = false;
+    Node* node = MakeNode(state, path, created);
+    node->hasValue = true;
+    node->value.assign(value, size);
+    return Save(state) ? REG_SUCCESS : REG_ERROR_CANTWRITE;
+}
+
+int32_t RegQueryValue(HKEY key, const char* subKey, char* value, int32_t* length)
+{
+    if (!value || !length || *length <= 0)
+        return REG_ERROR_INVALID_PARAMETER;
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, subKey, path))
+        return error;
+    const Node* node = FindNode(state.root, path);
+    if (!node)
+        return REG_ERROR_BADKEY;
+    if (!node->hasValue)
+        return REG_ERROR_CANTREAD;
+    CopyOut(node->value, value, static_cast<size_t>(*length));
+    *length = static_cast<int32_t>(std::strlen(value) + 1);
+    return REG_SUCCESS;
+}
+
+int32_t RegEnumKey(HKEY key, uint32_t index, char* name, uint32_t length)
+{
+    if (!name || length == 0)
+        return REG_ERROR_INVALID_PARAMETER;
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, nullptr, path))
+        return error;
+    const Node* node = FindNode(state.root, path);
+    if (!node || index >= node->children.size())
+        return REG_ERROR_BADKEY;
+    CopyOut(node->children[index]->name, name, length);
+    return REG_SUCCESS;
+}
+
+int32_t RegDeleteKey(HKEY key, const char* subKey)
+{
+    State& state = GetState();
+    Load(state);
+    Path path;
+    if (const int32_t error = ResolvePath(state, key, subKey, path))
+        return error;
+    if (path.empty())
+        return REG_ERROR_INVALID_PARAMETER;
+    const std::string last = path.back();
+    path.pop_back();
+    Node* parent = FindNode(state.root, path);
+    if (!parent || !FindChild(*parent, last))
+        return REG_ERROR_BADKEY;
+    if (IsChangeFaultDue(state))
+        return REG_ERROR_CANTWRITE;
+    for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
+        if (NamesEqual((*it)->name, last)) {
+            parent->children.erase(it);
+            break;
+        }
+    }
+    return Save(state) ? REG_SUCCESS : REG_ERROR_CANTWRITE;
+}
+
+String RegDb::GetFile()
+{
+    const std::string file = CurrentFile(GetState());
+    return DirEntry::FromSystemPath(file).GetFull();
+}
+
+void RegDb::SetFile(const String& path)
+{
+    State& state = GetState();
+    state.fileChosen = true;
+    state.file = path.IsEmpty() ? std::string() : DirEntry(path).GetSystemPath();
+    state.handles.clear();
+    state.loaded = false;
+    state.root.children.clear();
+    state.keyCount = 0;
+}
+
+void RegDb::FailChangeAfter(int n)
+{
+    GetState().failCountdown = n > 0 ? n : 0;
+}
+
+uint32_t RegDb::GetOpenHandleCount()
+{
+    return static_cast<uint32_t>(GetState().handles.size());
+}
