@@ -113,14 +113,16 @@ private:
     SheetModel* m_model = nullptr; // not owned
     Pair m_drawnCursor = Pair(-1, -1);
     Point m_mousePos;
-    Point m_sizingBase[2];
-    Point m_sizingLine[2];
-    bool m_sizingColumn = false;
-    bool m_sizing = false;
+    Point m_sizingBase[2];       // the line through the sized line's top-left corner
+    Point m_sizingLine[2];       // the tracking line as drawn
+    bool m_sizingColumn = false; // the tracking line is a column's (else a row's)
+    bool m_sizing = false;       // the tracking line is shown
     Rectangle m_drawnMark;
     AutoTimer m_autoScrollTimer;
     Pen m_gridPen;
     Pen m_xorPen;
+    // The sheet objects on the pane: the one clicked last, where it was grabbed, and the frame
+    // of a move or size drag.
     SheetObject* m_selectedObject = nullptr;
     Point m_grabPoint;
     Point m_grabOffset;

@@ -154,6 +154,7 @@ public:
     bool HasSnapshot() const { return m_snapshot != nullptr; }
 
 private:
+    void ChangeLines(bool insert); // the edit menu's insert and remove
     void Construct();
     void InitLayout();
     void ShowChildren();

@@ -319,37 +319,26 @@ void FillWithSeries(SheetModel& model, const Rectangle& area, int32_t step, bool
 
 void SheetWindow::InsertRowsColumns()
 {
-    RowColumnDialog dialog(this, ResId(RowColumnDialog::ADD));
-    if (!dialog.Execute())
-        return;
-    const bool rows = dialog.GetRowButton().IsChecked();
-    const Pair& cursor = m_model.GetCursor();
-    SetWait(true);
-    if (!MoveLines(m_model, rows ? INSERT_ROW : INSERT_COLUMN, rows ? cursor.B() : cursor.A())) {
-        SetWait(false);
-        ShowOutOfMemory(this);
-        return;
-    }
-    m_model.SetModified(true);
-    Recalculate(false);
-    if (rows)
-        m_rowHeader.Invalidate();
-    else
-        m_columnHeader.Invalidate();
-    m_cellWindow.Invalidate();
-    ShowCellInfo();
-    SetWait(false);
+    ChangeLines(true);
 }
 
 void SheetWindow::RemoveRowsColumns()
 {
-    RowColumnDialog dialog(this, ResId(RowColumnDialog::REMOVE));
+    ChangeLines(false);
+}
+
+// Insert or remove one row or column at the cursor, as the dialog chooses.
+void SheetWindow::ChangeLines(bool insert)
+{
+    RowColumnDialog dialog(this, ResId(insert ? RowColumnDialog::ADD : RowColumnDialog::REMOVE));
     if (!dialog.Execute())
         return;
     const bool rows = dialog.GetRowButton().IsChecked();
+    const LineMove& move = insert ? (rows ? INSERT_ROW : INSERT_COLUMN)
+                                  : (rows ? REMOVE_ROW : REMOVE_COLUMN);
     const Pair& cursor = m_model.GetCursor();
     SetWait(true);
-    if (!MoveLines(m_model, rows ? REMOVE_ROW : REMOVE_COLUMN, rows ? cursor.B() : cursor.A())) {
+    if (!MoveLines(m_model, move, rows ? cursor.B() : cursor.A())) {
         SetWait(false);
         ShowOutOfMemory(this);
         return;

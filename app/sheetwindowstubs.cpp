@@ -1,6 +1,6 @@
-// SheetWindow: the commands whose work arrives with the document files, printing and the sheet
-// objects. Until each is there it beeps, so that the menu item visibly does nothing rather
-// than something half right. Whoever brings one removes it here.
+// SheetWindow: the commands whose work arrives with the sheet objects. Until each is there it
+// beeps, so that the menu item visibly does nothing rather than something half right. Whoever
+// brings one removes it here.
 #include "app/sheetwindow.h"
 
 #include "toolkit/win/sound.h"

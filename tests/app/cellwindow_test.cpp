@@ -70,10 +70,6 @@ protected:
         }
         EXPECT_EQ(differing, 0);
     }
-    void Save(const char* name)
-    {
-        TestSeam::SaveScreenshot(Sheet(), String("/tmp/") + String(name) + String(".png"));
-    }
 };
 
 TEST_F(CellWindowTest, GridLinesAreLightGreyAndCanBeSwitchedOff)
@@ -99,7 +95,7 @@ TEST_F(CellWindowTest, TextsAlignAndSpillIntoEmptyNeighboursOnly)
     Sheet().CommitEntry(String("1"), Pair(4, 5));
     Grid().Invalidate();
     Flush();
-    Save("tabrix-spill");
+    Save("spill");
 
     const int32_t midB = (Left(1) + Right(1)) / 2;
     EXPECT_TRUE(HasInk(1, Left(1) + 1, midB));
@@ -173,7 +169,7 @@ TEST_F(CellWindowTest, MarkIsInvertedAndOnlyChangedCellsToggle)
     Key(KEY_RIGHT | KEY_SHIFT);
     EXPECT_EQ(PixelAt(b2), Color(COL_BLACK));
     EXPECT_EQ(PixelAt(c2), Color(COL_BLACK));
-    Save("tabrix-mark");
+    Save("mark");
     // A repaint keeps the mark as it is (never inverted twice).
     Grid().Invalidate();
     Flush();

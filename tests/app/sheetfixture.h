@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 class SheetFixture : public ::testing::Test
@@ -107,6 +108,15 @@ protected:
         const Pair pos = Model().GetCellPos(column, row);
         return Point(pos.A() + Model().GetColumnWidth(column) / 2,
                      pos.B() + Model().GetRowHeight(row) / 2);
+    }
+
+    /// With TABRIX_SCREENSHOTS naming a directory, the sheet window as it looks goes there as
+    /// name.png, for a person to look at.
+    void Save(const char* name)
+    {
+        if (const char* dir = std::getenv("TABRIX_SCREENSHOTS"))
+            TestSeam::SaveScreenshot(Sheet(),
+                                     String(dir) + String("/") + String(name) + String(".png"));
     }
 
     static constexpr int32_t WINDOW_WIDTH = 640;

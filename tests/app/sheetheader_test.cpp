@@ -149,7 +149,7 @@ TEST_F(SheetHeaderTest, HeadersShowTheFirstVisibleLines)
     Sheet().GetHScrollBar().DoScrollAction(SCROLL_SET, 25);
     Sheet().GetVScrollBar().DoScrollAction(SCROLL_SET, 20);
     Flush();
-    TestSeam::SaveScreenshot(Sheet(), String("/tmp/tabrix-headers.png"));
+    Save("headers");
     EXPECT_STREQ(ColumnHeader::ColumnName(25).GetStr(), "Z");
     EXPECT_STREQ(ColumnHeader::ColumnName(26).GetStr(), "AA");
     EXPECT_STREQ(ColumnHeader::ColumnName(255).GetStr(), "IV");

@@ -443,3 +443,28 @@ TEST(Bitmap, SetDIBChecksEverySizeAndKeepsTheBytes)
 }
 
 } // namespace
+
+// The painter is kept between calls and its clipping is switched off for unclipped drawing;
+// every later region, empty or of many rectangles, must clip again.
+TEST(OutputDevice, ClipRegionsHoldAfterUnclippedDrawing)
+{
+    Canvas dev;
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    dev.ChangeClipRegion(Region(Rectangle(0, 0, 9, 9)));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 63, 47)), 100);
+    dev.ChangeClipRegion();
+    dev.DrawRect(Rectangle(20, 20, 21, 21));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 63, 47)), 104);
+    dev.ChangeClipRegion(Region(Rectangle()));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 0, 63, 47)), 104);
+    // A triangle is a region of many rectangles: nothing outside it may be painted.
+    dev.ChangeClipRegion();
+    dev.DrawRect(Rectangle(20, 20, 21, 21));
+    const Point corners[3] = {Point(40, 0), Point(63, 0), Point(63, 23)};
+    dev.ChangeClipRegion(Region(Polygon(3, corners)));
+    dev.DrawRect(Rectangle(0, 0, 63, 47));
+    EXPECT_EQ(dev.Count(Color(COL_BLACK), Rectangle(0, 24, 39, 47)), 0);
+    EXPECT_TRUE(dev.IsBlack(62, 1));
+}

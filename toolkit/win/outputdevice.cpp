@@ -421,6 +421,9 @@ QPainter* OutputDevice::Impl::Painter(RasterOp rop)
         QRegion clip = cur.clipOn ? cur.pixelClip : *paintClip;
         if (cur.clipOn && paintClip)
             clip &= *paintClip;
+        // A painter whose clipping was switched off ignores a later region of several
+        // rectangles (or an empty one) unless clipping is switched on again first.
+        p->setClipping(true);
         p->setClipRegion(clip);
     } else {
         p->setClipping(false);
