@@ -22,6 +22,15 @@ constexpr uint16_t BOX_ARE_YOU_SURE = 5011;
 constexpr uint16_t BOX_CANNOT_COPY = 5012;
 constexpr uint16_t STR_CANNOT_COPY = 6122;
 
+// While an entry is being typed, Cut and Delete take the character at the caret instead.
+bool DeletedInEntry(SheetWindow& sheet)
+{
+    if (!sheet.GetEditLine().IsEditing())
+        return false;
+    sheet.GetEditLine().DeleteChar();
+    return true;
+}
+
 } // namespace
 
 long MainFrame::RenderClipboardText(Clipboard* clipboard)
@@ -53,12 +62,8 @@ long MainFrame::RenderClipboardText(Clipboard* clipboard)
 void MainFrame::DeleteMark()
 {
     SheetWindow* sheet = GetActiveSheet();
-    if (!sheet)
+    if (!sheet || DeletedInEntry(*sheet))
         return;
-    if (sheet->GetEditLine().IsEditing()) {
-        sheet->GetEditLine().DeleteChar();
-        return;
-    }
     if (sheet->GetCellWindow().GetSelectedObject()) {
         WarningBox box(this, ResId(BOX_ARE_YOU_SURE));
         if (box.Execute() == RET_YES)
@@ -85,12 +90,8 @@ void MainFrame::DeleteMark()
 void MainFrame::CutMark()
 {
     SheetWindow* sheet = GetActiveSheet();
-    if (!sheet)
+    if (!sheet || DeletedInEntry(*sheet))
         return;
-    if (sheet->GetEditLine().IsEditing()) {
-        sheet->GetEditLine().DeleteChar();
-        return;
-    }
     if (sheet->GetCellWindow().GetSelectedObject()) {
         InfoBox box(this, ResId(BOX_CANNOT_CUT));
         (void)box.Execute();

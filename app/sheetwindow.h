@@ -155,6 +155,7 @@ public:
 
 private:
     void ChangeLines(bool insert); // the edit menu's insert and remove
+    void FillMark(bool across);    // Fill right and Fill below
     void Construct();
     void InitLayout();
     void ShowChildren();

@@ -389,25 +389,16 @@ void SheetWindow::FillSeries()
 
 void SheetWindow::FillRight()
 {
-    const Rectangle& mark = m_model.GetMark();
-    if (mark.IsEmpty()) {
-        ShowError(this, STR_MARK_AREA_FIRST);
-        return;
-    }
-    const Rectangle area = ClipToGrid(mark);
-    if (!m_model.AllocateAreaBlocks(area)) {
-        ShowOutOfMemory(this);
-        return;
-    }
-    SetWait(true);
-    FillFromFirstLine(m_model, area, true);
-    Recalculate(false);
-    m_cellWindow.Invalidate();
-    m_model.SetModified(true);
-    SetWait(false);
+    FillMark(true);
 }
 
 void SheetWindow::FillDown()
+{
+    FillMark(false);
+}
+
+// Fill right (across) or Fill below over the mark, from its first column or row.
+void SheetWindow::FillMark(bool across)
 {
     const Rectangle& mark = m_model.GetMark();
     if (mark.IsEmpty()) {
@@ -420,7 +411,7 @@ void SheetWindow::FillDown()
         return;
     }
     SetWait(true);
-    FillFromFirstLine(m_model, area, false);
+    FillFromFirstLine(m_model, area, across);
     Recalculate(false);
     m_cellWindow.Invalidate();
     m_model.SetModified(true);

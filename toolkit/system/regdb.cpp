@@ -305,9 +305,10 @@ bool IsChangeFaultDue(State& state)
     return --state.failCountdown == 0;
 }
 
-/// The path of an open key followed by subKey.
+/// The path of an open key followed by subKey; reads the file on first use.
 int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
 {
+    Load(state);
     if (key == HKEY_CLASSES_ROOT) {
         path.clear();
     } else {
@@ -323,8 +324,11 @@ int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
     return REG_SUCCESS;
 }
 
+/// A new handle on path; the root's own for the root.
 HKEY NewHandle(State& state, const Path& path)
 {
+    if (path.empty())
+        return HKEY_CLASSES_ROOT;
     const HKEY handle = state.nextHandle++;
     state.handles[handle] = path;
     return handle;
@@ -344,7 +348,6 @@ int32_t RegCreateKey(HKEY key, const char* subKey, HKEY* result)
     if (!result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;
@@ -356,7 +359,7 @@ int32_t RegCreateKey(HKEY key, const char* subKey, HKEY* result)
         if (!Save(state))
             return REG_ERROR_CANTWRITE;
     }
-    *result = path.empty() ? HKEY_CLASSES_ROOT : NewHandle(state, path);
+    *result = NewHandle(state, path);
     return REG_SUCCESS;
 }
 
@@ -365,13 +368,12 @@ int32_t RegOpenKey(HKEY key, const char* subKey, HKEY* result)
     if (!result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;
     if (!FindNode(state.root, path))
         return REG_ERROR_BADKEY;
-    *result = path.empty() ? HKEY_CLASSES_ROOT : NewHandle(state, path);
+    *result = NewHandle(state, path);
     return REG_SUCCESS;
 }
 
@@ -387,7 +389,6 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
     if (type != REG_SZ || !value)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;
@@ -410,7 +411,6 @@ int32_t RegQueryValue(HKEY key, const char* subKey, char* value, int32_t* length
     if (!value || !length || *length <= 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;
@@ -429,7 +429,6 @@ int32_t RegEnumKey(HKEY key, uint32_t index, char* name, uint32_t length)
     if (!name || length == 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, nullptr, path))
         return error;
@@ -443,7 +442,6 @@ int32_t RegEnumKey(HKEY key, uint32_t index, char* name, uint32_t length)
 int32_t RegDeleteKey(HKEY key, const char* subKey)
 {
     State& state = GetState();
-    Load(state);
     Path path;
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;

@@ -46,6 +46,23 @@ QClipboard* Board()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::clipboard() : nullptr;
 }
 
+// The formats the clipboard offers, each once, in the order it lists them (several MIME types
+// may map to one format).
+std::vector<uint32_t> OfferedFormats()
+{
+    std::vector<uint32_t> seen;
+    QClipboard* board = Board();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (!data)
+        return seen;
+    for (const QString& f : data->formats()) {
+        const uint32_t id = FormatOf(f);
+        if (std::find(seen.begin(), seen.end(), id) == seen.end())
+            seen.push_back(id);
+    }
+    return seen;
+}
+
 } // namespace
 
 // Clipboard data whose announced formats are rendered by the owner's request link.
@@ -183,31 +200,12 @@ bool Clipboard::CopyData(const void* data, uint32_t length, uint32_t format)
 
 uint16_t Clipboard::GetFormatCount()
 {
-    QClipboard* board = Board();
-    const QMimeData* data = board ? board->mimeData() : nullptr;
-    if (!data)
-        return 0;
-    std::vector<uint32_t> seen;
-    for (const QString& f : data->formats()) {
-        const uint32_t id = FormatOf(f);
-        if (std::find(seen.begin(), seen.end(), id) == seen.end())
-            seen.push_back(id);
-    }
-    return uint16_t(std::min<size_t>(seen.size(), 0xFFFF));
+    return uint16_t(std::min<size_t>(OfferedFormats().size(), 0xFFFF));
 }
 
 uint32_t Clipboard::GetFormat(uint16_t index)
 {
-    QClipboard* board = Board();
-    const QMimeData* data = board ? board->mimeData() : nullptr;
-    if (!data)
-        return 0;
-    std::vector<uint32_t> seen;
-    for (const QString& f : data->formats()) {
-        const uint32_t id = FormatOf(f);
-        if (std::find(seen.begin(), seen.end(), id) == seen.end())
-            seen.push_back(id);
-    }
+    const std::vector<uint32_t> seen = OfferedFormats();
     return index < seen.size() ? seen[index] : 0;
 }
 

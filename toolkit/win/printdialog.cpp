@@ -39,6 +39,25 @@ void FromQt(const QPrinter& q, JobSetup& s)
     s.SetPaperSizePortrait(Size(int32_t(mm.width() * 10 + 0.5), int32_t(mm.height() * 10 + 0.5)));
 }
 
+// Records the run with the test seam: true when it answered there (result set).
+bool IsIntercepted(ModalKind kind, void* dialog, Window* parent, int16_t& result)
+{
+    ModalRun run;
+    run.kind = kind;
+    run.object = dialog;
+    run.parent = parent;
+    return TestSeam::InterceptModal(run, result);
+}
+
+// Shows a Qt dialog as one of our modal loops: true when it was accepted.
+bool IsAccepted(QDialog& dialog)
+{
+    QtBridge::EnterLoop();
+    const int code = dialog.exec();
+    QtBridge::LeaveLoop();
+    return code == QDialog::Accepted;
+}
+
 } // namespace
 
 PrintDialog::PrintDialog(Window* parent, WinBits) : m_parent(parent)
@@ -49,12 +68,8 @@ PrintDialog::~PrintDialog() = default;
 
 int16_t PrintDialog::Execute()
 {
-    ModalRun run;
-    run.kind = MODAL_PRINTDIALOG;
-    run.object = this;
-    run.parent = m_parent;
     int16_t result = 0;
-    if (TestSeam::InterceptModal(run, result))
+    if (IsIntercepted(MODAL_PRINTDIALOG, this, m_parent, result))
         return result;
     if (!m_printer || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
@@ -71,10 +86,7 @@ int16_t PrintDialog::Execute()
         options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);
     dialog.setMinMax(m_min, std::max(m_min, m_max));
-    QtBridge::EnterLoop();
-    const int code = dialog.exec();
-    QtBridge::LeaveLoop();
-    if (code != QDialog::Accepted)
+    if (!IsAccepted(dialog))
         return 0;
     JobSetup setup = m_printer->GetJobSetup();
     FromQt(q, setup);
@@ -99,22 +111,15 @@ PrinterSetupDialog::~PrinterSetupDialog() = default;
 
 int16_t PrinterSetupDialog::Execute()
 {
-    ModalRun run;
-    run.kind = MODAL_PRINTERSETUPDIALOG;
-    run.object = this;
-    run.parent = m_parent;
     int16_t result = 0;
-    if (TestSeam::InterceptModal(run, result))
+    if (IsIntercepted(MODAL_PRINTERSETUPDIALOG, this, m_parent, result))
         return result;
     if (!m_printer || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QPrinter q(QPrinter::HighResolution);
     ToQt(m_printer->GetJobSetup(), q);
     QPageSetupDialog dialog(&q, QtBridge::GetWidget(m_parent));
-    QtBridge::EnterLoop();
-    const int code = dialog.exec();
-    QtBridge::LeaveLoop();
-    if (code != QDialog::Accepted)
+    if (!IsAccepted(dialog))
         return 0;
     JobSetup setup = m_printer->GetJobSetup();
     FromQt(q, setup);
