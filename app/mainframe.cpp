@@ -222,9 +222,6 @@ void MainFrame::PlaceFromSetting(const String& setting)
     // No frame needs to be larger than the desktop, and a window keeps an image of its size.
     const Rectangle desktop = GetDesktopRect();
     SetPosSizePixel(left, top, std::min(width, desktop.GetWidth()), std::min(height, desktop.GetHeight()));
-    // Placing sets the inner area; the position read back (and written) is the outer frame's,
-    // so the frame is moved once more to the stored position to keep the two in step.
-    ChangePosPixel(Point(left, top));
 }
 
 void MainFrame::WriteSettings()

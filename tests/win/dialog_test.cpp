@@ -256,6 +256,37 @@ TEST_F(DialogTest, EditReportsUserChangesButNotSetText)
     EXPECT_EQ(edit.GetText(), String("caf\xE9"));
 }
 
+TEST_F(DialogTest, SystemControlsShowTheirTextInTheChangedFont)
+{
+    FixedText label(frame.get());
+    Edit edit(frame.get());
+    PushButton button(frame.get());
+    Window* const controls[] = {&label, &edit, &button};
+    for (Window* control : controls) {
+        SCOPED_TRACE(testing::Message() << "control " << (control - controls[0]));
+        String face;
+        int32_t height = 0;
+        ASSERT_TRUE(TestSeam::GetWidgetFont(*control, face, height));
+        EXPECT_EQ(face, String("DejaVu Sans"));
+        EXPECT_EQ(height, 12);
+        // Through the base class, and through the same face substitution as drawn text.
+        control->ChangeFont(Font(String("Courier New"), Size(0, 20)));
+        ASSERT_TRUE(TestSeam::GetWidgetFont(*control, face, height));
+        EXPECT_EQ(face, String("DejaVu Sans Mono"));
+        EXPECT_EQ(height, 20);
+        // A font changed for a while and popped again leaves the control as it was.
+        control->Push();
+        control->ChangeFont(Font(String("Times New Roman"), Size(0, 30)));
+        ASSERT_TRUE(TestSeam::GetWidgetFont(*control, face, height));
+        EXPECT_EQ(face, String("DejaVu Serif"));
+        EXPECT_EQ(height, 30);
+        control->Pop();
+        ASSERT_TRUE(TestSeam::GetWidgetFont(*control, face, height));
+        EXPECT_EQ(face, String("DejaVu Sans Mono"));
+        EXPECT_EQ(height, 20);
+    }
+}
+
 TEST_F(DialogTest, ScrollBarsCallTheirLinksOnlyForTheUser)
 {
     ScrollBar bar(frame.get(), WB_HORZ | WB_DRAG);

@@ -161,6 +161,8 @@ TEST(PrinterTest, RecordsPagesAndPrintsThemToPdfFromTheLoop)
     ASSERT_TRUE(printer.EndJob());
     EXPECT_FALSE(printer.IsJobActive());
     EXPECT_TRUE(log.events.empty());   // printing happens on the message loop
+    // The ended job's pages wait for the loop; a new job must not take their place meanwhile.
+    EXPECT_FALSE(printer.StartJob(String("too soon")));
     ASSERT_EQ(printer.GetQueuedPageCount(), 2);
     const GDIMetaFile* first = printer.GetQueuedPage(0);
     bool hasRect = false;

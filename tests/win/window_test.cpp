@@ -144,6 +144,29 @@ TEST_F(WindowTest, ResizeIsCalledAtOnceEvenWhileHidden)
     EXPECT_EQ(p->resizes, 2);
 }
 
+TEST_F(WindowTest, TopLevelPositionReadsBackWhereItWasPlaced)
+{
+    // Placing and moving take the position that reading gives, so a position saved and
+    // restored (or read and set again) does not creep by the width of the window frame.
+    frame->SetPosSizePixel(Point(120, 80), Size(400, 300));
+    TestSeam::ProcessEvents();
+    EXPECT_EQ(frame->GetPosPixel(), Point(120, 80));
+    EXPECT_EQ(frame->GetSizePixel(), Size(400, 300));
+    for (int i = 0; i < 3; ++i) {
+        frame->SetPosSizePixel(frame->GetPosPixel(), frame->GetSizePixel());
+        TestSeam::ProcessEvents();
+    }
+    EXPECT_EQ(frame->GetPosPixel(), Point(120, 80));
+    EXPECT_EQ(frame->GetSizePixel(), Size(400, 300));
+    frame->ChangePosPixel(Point(50, 60));
+    TestSeam::ProcessEvents();
+    EXPECT_EQ(frame->GetPosPixel(), Point(50, 60));
+    EXPECT_EQ(frame->GetSizePixel(), Size(400, 300));
+    frame->ChangeSizePixel(Size(300, 200));
+    TestSeam::ProcessEvents();
+    EXPECT_EQ(frame->GetPosPixel(), Point(50, 60));
+}
+
 TEST_F(WindowTest, ScrollMovesThePixelsAndPaintsWhatWasUncovered)
 {
     Probe* p = MakeProbe("p", Rectangle(Point(0, 0), Size(100, 80)));

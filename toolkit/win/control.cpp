@@ -4,6 +4,7 @@
 #include "toolkit/win/dialog.h"
 #include "toolkit/win/qtbridge.h"
 
+#include <QFont>
 #include <QWidget>
 
 Control::Control(Window* parent, WinBits style) : Window(parent, style)
@@ -39,6 +40,14 @@ void Control::ImplInit(const ResControl* entry)
     if (auto* dialog = dynamic_cast<Dialog*>(GetParent()))
         dialog->ImplBind(entry);
     Show();
+}
+
+void Control::ImplFontChanged()
+{
+    // A drawn control uses the font only in its own Paint; its canvas has no text of its own.
+    QWidget* widget = QtBridge::GetWidget(this);
+    if (widget && !QtBridge::IsCanvas(*this))
+        widget->setFont(QtBridge::CurrentQFont(*this));
 }
 
 void Control::ShowFocus(const Rectangle& rect)

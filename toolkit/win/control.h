@@ -26,6 +26,8 @@ public:
 
 protected:
     Control(Window* parent, WinBits style, NativeTag tag);
+    /// A system-drawn control shows its text in the current font.
+    void ImplFontChanged() override;
     /// For standard controls: binds the Qt widget made by the subclass (see qtbridge) and, when
     /// entry is given, places it by its resource entry, shows it and marks it as built.
     void ImplInit(const ResControl* entry);

@@ -131,10 +131,3 @@ void Edit::Modify()
 {
     m_modifyHdl.Call(this);
 }
-
-Font Edit::ChangeFont(const Font& font)
-{
-    if (QLineEdit* e = LineOf(this))
-        e->setFont(QtBridge::ToScreenQFont(font));
-    return OutputDevice::ChangeFont(font);
-}

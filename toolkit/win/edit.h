@@ -32,9 +32,6 @@ public:
     virtual void Modify();
     void ChangeModifyHdl(const Link& link) { m_modifyHdl = link; }
 
-    /// Also shows the text in the font (its size in pixels).
-    Font ChangeFont(const Font& font);
-
 private:
     Link m_modifyHdl;
     bool m_replacing = false;   // Qt reports our own replacement as an edit too

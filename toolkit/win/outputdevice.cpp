@@ -441,6 +441,11 @@ QFont OutputDevice::Impl::CurrentQFont() const
     return QtBridge::ToQFont(cur.font, std::max(1, h), w);
 }
 
+QFont QtBridge::CurrentQFont(const OutputDevice& device)
+{
+    return device.m_impl->CurrentQFont();
+}
+
 // ---- Construction and targets -------------------------------------------------------------
 
 OutputDevice::OutputDevice(OutDevType type) : m_impl(std::make_unique<Impl>())
@@ -576,6 +581,7 @@ Font OutputDevice::ChangeFont(const Font& font)
     m_impl->Rec<GDIFontAct>(font);
     Font old = m_impl->cur.font;
     m_impl->cur.font = font;
+    ImplFontChanged();
     return old;
 }
 
@@ -804,8 +810,11 @@ void OutputDevice::Pop()
     m_impl->Rec<GDIPopAct>();
     if (m_impl->stack.empty())
         return;
+    const bool fontChanges = !(m_impl->stack.back().font == m_impl->cur.font);
     m_impl->cur = std::move(m_impl->stack.back());
     m_impl->stack.pop_back();
+    if (fontChanges)
+        ImplFontChanged();
 }
 
 // ---- Text ---------------------------------------------------------------------------------

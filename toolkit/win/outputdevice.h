@@ -172,6 +172,9 @@ protected:
     explicit OutputDevice(OutDevType type);
     /// Called after drawing changed pixels of the device's image (a window shows them).
     virtual void ImplDrawn() {}
+    /// Called after the current font changed (ChangeFont, or Pop bringing back another one);
+    /// system-drawn controls pass it on to their widget.
+    virtual void ImplFontChanged() {}
 
 private:
     friend class GDIMetaFile;

@@ -111,7 +111,8 @@ const JobSetup& Printer::GetJobSetup() const
 
 bool Printer::SetJobSetup(const JobSetup& setup)
 {
-    if (m_impl->printing || m_impl->jobActive)
+    // Pages still waiting for the spool print at the resolution they were recorded with.
+    if (m_impl->printing || m_impl->jobActive || m_impl->ticker)
         return false;
     m_impl->setup = setup;
     QtBridge::SetResolution(*this, setup.GetResolution(), setup.GetResolution());
@@ -166,7 +167,8 @@ void Printer::SetPageQueueSize(uint16_t pages)
 
 bool Printer::StartJob(const String& jobName)
 {
-    if (m_impl->jobActive || m_impl->printing)
+    // Until the spool's first turn, the pages of the ended job are still waiting in the queue.
+    if (m_impl->jobActive || m_impl->printing || m_impl->ticker)
         return false;
     m_impl->pages.clear();
     m_impl->jobName = jobName;

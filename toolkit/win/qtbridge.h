@@ -48,6 +48,8 @@ public:
     static QFont ToQFont(const Font& font, int32_t pixelHeight, int32_t pixelWidth);
     /// A Qt font for a font whose size is in pixels of the screen (controls, dialogs).
     static QFont ToScreenQFont(const Font& font);
+    /// The Qt font the device draws its text in: its current font at its own resolution.
+    static QFont CurrentQFont(const OutputDevice& device);
 
     // Drawing targets of a device (outputdevice.cpp)
     /// Drawing goes into this image (not owned), or nowhere for nullptr.
@@ -71,6 +73,8 @@ public:
     /// shows the window's image (else Qt paints it).
     static void AttachWidget(Window& window, QWidget* outer, QWidget* client, bool canvas);
     static QWidget* GetWidget(const Window* window);
+    /// True when the window's output area shows its image (drawn by the program, not by Qt).
+    static bool IsCanvas(const Window& window);
     /// The window a widget belongs to, or nullptr.
     static Window* GetWindow(const QWidget* widget);
     /// A child of parent was shown, hidden, moved or resized (frames then re-place their MDI

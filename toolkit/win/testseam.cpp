@@ -177,6 +177,17 @@ bool TestSeam::SaveScreenshot(const Window& window, const String& path)
     return w->grab().save(QString::fromLocal8Bit(path.GetStr()), "PNG");
 }
 
+bool TestSeam::GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight)
+{
+    const QWidget* widget = QtBridge::GetWidget(&window);
+    if (!widget)
+        return false;
+    const QFont font = widget->font();
+    face = QtBridge::FromQString(font.family());
+    pixelHeight = font.pixelSize();
+    return true;
+}
+
 Color TestSeam::GetPixel(const OutputDevice& device, const Point& pixel)
 {
     const QImage* image = QtBridge::GetImage(device);

@@ -90,4 +90,7 @@ public:
     static bool SaveScreenshot(const Window& window, const String& path);
     /// A pixel of a window's or virtual device's image, in pixels of its output area.
     static Color GetPixel(const OutputDevice& device, const Point& pixel);
+    /// The face and the pixel height of the font the system draws a window's widget in
+    /// (controls); false when the window has no widget.
+    static bool GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight);
 };

@@ -291,7 +291,7 @@ void Window::Impl::CheckMove()
 {
     if (!outer)
         return;
-    const Point now(outer->x(), outer->y());
+    const Point now(outer->geometry().x(), outer->geometry().y());
     if (now == reportedPos)
         return;
     reportedPos = now;
@@ -553,7 +553,7 @@ void QtBridge::AttachWidget(Window& window, QWidget* outer, QWidget* client, boo
     client->setProperty("tkwindow", QVariant::fromValue<void*>(&window));
     outer->setProperty("tkwindow", QVariant::fromValue<void*>(&window));
     impl.reportedSize = Size(client->width(), client->height());
-    impl.reportedPos = Point(outer->x(), outer->y());
+    impl.reportedPos = Point(outer->geometry().x(), outer->geometry().y());
     if (canvas)
         impl.UpdateImageSize();
 }
@@ -561,6 +561,11 @@ void QtBridge::AttachWidget(Window& window, QWidget* outer, QWidget* client, boo
 QWidget* QtBridge::GetWidget(const Window* window)
 {
     return window ? window->m_impl->outer.data() : nullptr;
+}
+
+bool QtBridge::IsCanvas(const Window& window)
+{
+    return window.m_impl->canvas;
 }
 
 QWidget* QtBridge::GetClientWidget(const Window* window)
@@ -763,7 +768,12 @@ void Window::ChangePosPixel(const Point& pos)
 {
     if (!m_impl->outer)
         return;
-    m_impl->outer->move(pos.X(), pos.Y());
+    // A top-level widget's move() places its outer frame, setGeometry its inner area; the
+    // position is always the inner area's, the one SetPosSizePixel places and GetPosPixel reads.
+    if (m_impl->outer->isWindow())
+        m_impl->outer->setGeometry(QRect(QPoint(pos.X(), pos.Y()), m_impl->outer->size()));
+    else
+        m_impl->outer->move(pos.X(), pos.Y());
     m_impl->CheckMove();
     if (m_impl->parent)
         QtBridge::ChildGeometryChanged(*m_impl->parent);
@@ -771,7 +781,10 @@ void Window::ChangePosPixel(const Point& pos)
 
 Point Window::GetPosPixel() const
 {
-    return m_impl->outer ? Point(m_impl->outer->x(), m_impl->outer->y()) : Point();
+    if (!m_impl->outer)
+        return Point();
+    const QRect r = m_impl->outer->geometry();   // not x(), y(): those are a top level's frame
+    return Point(r.x(), r.y());
 }
 
 void Window::ChangeSizePixel(const Size& size)

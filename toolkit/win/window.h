@@ -58,7 +58,8 @@ public:
     virtual void SetText(const String& text);
     virtual String GetText() const;
 
-    // Placement, pixels
+    // Placement, pixels. A top-level window is placed by the area inside the system's title bar
+    // and border; GetPosPixel reads the same, so a position read back and set again stays put.
     void SetPosSizePixel(const Point& pos, const Size& size);
     void SetPosSizePixel(int32_t x, int32_t y, int32_t width, int32_t height)
     {
