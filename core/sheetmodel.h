@@ -2,6 +2,7 @@
 // One sheet's data: the cell store, the default records, column widths and row heights, the
 // font list and the navigation state the windows show.
 #include "core/cell.h"
+#include "core/rangewalk.h"
 #include "toolkit/tools/list.h"
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/rectangle.h"
@@ -10,6 +11,7 @@
 #include "toolkit/win/timer.h"
 
 #include <cstdint>
+#include <optional>
 
 // Cells are kept in blocks of 8 columns by 32 rows. The key of a block is
 // column / 8 + (row / 32) * 32 (0..8191), the slot of a cell in its block
@@ -350,8 +352,9 @@ public:
     /// scratch copy of the governing record carrying the position (one scratch record,
     /// overwritten by every call). nullptr at the end or on a stop, as NextAreaCell.
     Cell* NextAreaCellOrDefault();
-    /// The next present cell of a range; no message loop, no question, no timer.
-    Cell* NextRangeCell();
+    /// The next present cell of a range (the range functions' walk); no message loop, no
+    /// question, no timer.
+    Cell* NextRangeCell() { return m_rangeWalk ? m_rangeWalk->Next() : nullptr; }
     /// The record an area iteration finds at a position: the row's default at column 256, the
     /// column's default at row 8192, nothing at (256, 8192), else the present cell.
     Cell* GetAreaCell(const Pair& pos);
@@ -490,4 +493,5 @@ private:
     AreaEnd m_areaEnd = AREA_DONE;
     uint32_t m_areaSteps = 0;
     Cell m_scratch;
+    std::optional<RangeWalk> m_rangeWalk; // the running formula range, if any
 };

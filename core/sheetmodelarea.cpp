@@ -343,6 +343,7 @@ void SheetModel::BeginRangeIteration(const Rectangle& range)
     m_operationArea = r;
     m_iterationPos = Pair(r.Left(), r.Top());
     m_stopRequest = 0;
+    m_rangeWalk.emplace(*this, r);
 }
 
 // ---- Walking the area
@@ -399,11 +400,6 @@ Cell* SheetModel::NextAreaCellOrDefault()
         return nullptr;
     }
     return &m_scratch;
-}
-
-Cell* SheetModel::NextRangeCell()
-{
-    return FindNextAreaRecord();
 }
 
 Cell* SheetModel::GetAreaCell(const Pair& pos)
