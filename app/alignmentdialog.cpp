@@ -16,12 +16,23 @@ void AlignmentDialog::SetAlignment(uint8_t horz, uint8_t vert)
     RadioButton* horzButtons[] = {&m_standard, &m_left, &m_center, &m_right, &m_fill};
     RadioButton* horzButton = nullptr;
     switch (horz) {
-    case HA_STANDARD: horzButton = &m_standard; break;
-    case HA_LEFT: horzButton = &m_left; break;
-    case HA_CENTER: horzButton = &m_center; break;
-    case HA_RIGHT: horzButton = &m_right; break;
-    case HA_FILL: horzButton = &m_fill; break;
-    default: break;
+    case HA_STANDARD:
+        horzButton = &m_standard;
+        break;
+    case HA_LEFT:
+        horzButton = &m_left;
+        break;
+    case HA_CENTER:
+        horzButton = &m_center;
+        break;
+    case HA_RIGHT:
+        horzButton = &m_right;
+        break;
+    case HA_FILL:
+        horzButton = &m_fill;
+        break;
+    default:
+        break;
     }
     for (RadioButton* button : horzButtons)
         button->Check(button == horzButton);
@@ -29,10 +40,17 @@ void AlignmentDialog::SetAlignment(uint8_t horz, uint8_t vert)
     RadioButton* vertButtons[] = {&m_top, &m_middle, &m_bottom};
     RadioButton* vertButton = nullptr;
     switch (vert) {
-    case VA_TOP: vertButton = &m_top; break;
-    case VA_CENTER: vertButton = &m_middle; break;
-    case VA_BOTTOM: vertButton = &m_bottom; break;
-    default: break;
+    case VA_TOP:
+        vertButton = &m_top;
+        break;
+    case VA_CENTER:
+        vertButton = &m_middle;
+        break;
+    case VA_BOTTOM:
+        vertButton = &m_bottom;
+        break;
+    default:
+        break;
     }
     for (RadioButton* button : vertButtons)
         button->Check(button == vertButton);

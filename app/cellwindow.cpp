@@ -302,7 +302,8 @@ void CellWindow::PaintCellText(int32_t column, int32_t row, const String& text)
     const Font* font = record ? m_model->GetFontAt(record->font) : nullptr;
     ChangeClipRegion(Region(rect));
     ChangePen(Pen(PEN_NULL));
-    ChangeFillInBrush(Brush(Color(ColorName(record ? record->GetBackground() : uint8_t(COL_WHITE)))));
+    ChangeFillInBrush(
+        Brush(Color(ColorName(record ? record->GetBackground() : uint8_t(COL_WHITE)))));
     DrawRect(rect);
     if (m_model->HasGridLines()) {
         const Point p = rect.TopLeft();

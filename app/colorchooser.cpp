@@ -8,9 +8,7 @@
 
 #include <algorithm>
 
-ColorChooser::ColorChooser(Window* parent, const ResId& id) : Control(parent, id)
-{
-}
+ColorChooser::ColorChooser(Window* parent, const ResId& id) : Control(parent, id) {}
 
 ColorChooser::~ColorChooser() = default;
 

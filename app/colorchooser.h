@@ -22,5 +22,5 @@ private:
     /// Width and height of one cell, at least 1 pixel.
     Size GetCellSize() const;
 
-    uint16_t m_selected = 15;   // white
+    uint16_t m_selected = 15; // white
 };

@@ -67,7 +67,7 @@ constexpr uint16_t CMD_CASCADE = 1601;
 constexpr uint16_t CMD_TILE = 1602;
 constexpr uint16_t CMD_HORIZONTAL = 1603;
 constexpr uint16_t CMD_VERTICAL = 1604;
-constexpr uint16_t CMD_ARRANGE = 1605;   // arrange icons; no item sends it
+constexpr uint16_t CMD_ARRANGE = 1605; // arrange icons; no item sends it
 constexpr uint16_t CMD_CLOSE_ALL = 1606;
 
 // Help
@@ -77,27 +77,27 @@ constexpr uint16_t CMD_ABOUT = 1703;
 
 // Internal notifications, all handled by the active sheet window, which reads
 // the sender's state when it handles them. 1978 and 1979 pass the wait state.
-constexpr uint16_t CMD_SHOW_PROGRESS = 1978;      // area operation: "Working" and the cell
-constexpr uint16_t CMD_SHOW_WAIT = 1979;          // whole-line operation: "Please wait.."
-constexpr uint16_t CMD_OBJECT_SELECT = 1980;      // a sheet object was clicked
-constexpr uint16_t CMD_EDIT_MODIFIED = 1982;      // edit-line text changed
-constexpr uint16_t CMD_EDIT_ABSOLUTE = 1983;      // F4: toggle absolute on the pointed reference
-constexpr uint16_t CMD_EDIT_DOWN = 1984;          // after a commit: cursor one row down
-constexpr uint16_t CMD_EDIT_UP = 1985;            // after a commit: cursor one row up
-constexpr uint16_t CMD_EDIT_BEGIN = 1986;         // edit line got the focus
-constexpr uint16_t CMD_POINT_END = 1987;          // pointing ended by typing
+constexpr uint16_t CMD_SHOW_PROGRESS = 1978; // area operation: "Working" and the cell
+constexpr uint16_t CMD_SHOW_WAIT = 1979;     // whole-line operation: "Please wait.."
+constexpr uint16_t CMD_OBJECT_SELECT = 1980; // a sheet object was clicked
+constexpr uint16_t CMD_EDIT_MODIFIED = 1982; // edit-line text changed
+constexpr uint16_t CMD_EDIT_ABSOLUTE = 1983; // F4: toggle absolute on the pointed reference
+constexpr uint16_t CMD_EDIT_DOWN = 1984;     // after a commit: cursor one row down
+constexpr uint16_t CMD_EDIT_UP = 1985;       // after a commit: cursor one row up
+constexpr uint16_t CMD_EDIT_BEGIN = 1986;    // edit line got the focus
+constexpr uint16_t CMD_POINT_END = 1987;     // pointing ended by typing
 constexpr uint16_t CMD_POINT_UP = 1988;
 constexpr uint16_t CMD_POINT_DOWN = 1989;
 constexpr uint16_t CMD_POINT_LEFT = 1990;
 constexpr uint16_t CMD_POINT_RIGHT = 1991;
 constexpr uint16_t CMD_ROWSIZE_MOVE = 1992;
 constexpr uint16_t CMD_ROWSIZE_START = 1993;
-constexpr uint16_t CMD_SIZE_END = 1994;           // column or row size drag ended
+constexpr uint16_t CMD_SIZE_END = 1994; // column or row size drag ended
 constexpr uint16_t CMD_COLSIZE_START = 1995;
 constexpr uint16_t CMD_COLSIZE_MOVE = 1996;
-constexpr uint16_t CMD_SELECTION_CHANGED = 1997;  // cursor or mark changed by the mouse
-constexpr uint16_t CMD_EDIT_CANCEL = 1998;        // Escape in the edit line
-constexpr uint16_t CMD_EDIT_COMMIT = 1999;        // Return in the edit line
+constexpr uint16_t CMD_SELECTION_CHANGED = 1997; // cursor or mark changed by the mouse
+constexpr uint16_t CMD_EDIT_CANCEL = 1998;       // Escape in the edit line
+constexpr uint16_t CMD_EDIT_COMMIT = 1999;       // Return in the edit line
 
 // Tool-box buttons without a menu item
 constexpr uint16_t CMD_ALIGN_LEFT = 2001;
@@ -106,5 +106,5 @@ constexpr uint16_t CMD_ALIGN_RIGHT = 2003;
 constexpr uint16_t CMD_ALIGN_TOP = 2004;
 constexpr uint16_t CMD_ALIGN_MIDDLE = 2005;
 constexpr uint16_t CMD_ALIGN_BOTTOM = 2006;
-constexpr uint16_t CMD_START_FORMULA = 2007;      // "="
-constexpr uint16_t CMD_START_SUM = 2008;          // sum formula
+constexpr uint16_t CMD_START_FORMULA = 2007; // "="
+constexpr uint16_t CMD_START_SUM = 2008;     // sum formula

@@ -16,7 +16,10 @@ public:
     /// FK_DATE, FK_LONGDATE or FK_DATE_SHORTYEAR by the button that is on.
     FormatKind GetFormat() const;
 
-    RadioButton& GetButton(int index) { return index == 0 ? m_date : index == 1 ? m_longDate : m_shortYear; }
+    RadioButton& GetButton(int index)
+    {
+        return index == 0 ? m_date : index == 1 ? m_longDate : m_shortYear;
+    }
 
 private:
     GroupBox m_group;

@@ -40,7 +40,7 @@ private:
         void KeyInput(const KeyEvent&) override {}
     };
 
-    mutable StatusDialog m_dialog;   // measuring selects fonts into it
+    mutable StatusDialog m_dialog; // measuring selects fonts into it
     FixedText m_line;
     String m_text;
 };

@@ -14,7 +14,8 @@ FrameDialog::FrameDialog(Window* parent)
     : ModalDialog(parent, ResId(4500)), m_top(this, ResId(1)), m_bottom(this, ResId(2)),
       m_left(this, ResId(3)), m_right(this, ResId(4)), m_sides(this, ResId(1)),
       m_colorButton(this, ResId(1)), m_patternButton(this, ResId(2)), m_preview(this, ResId(1)),
-      m_lineGroup(this, ResId(2)), m_cancel(this, ResId(1)), m_ok(this, ResId(1)), m_help(this, ResId(1))
+      m_lineGroup(this, ResId(2)), m_cancel(this, ResId(1)), m_ok(this, ResId(1)),
+      m_help(this, ResId(1))
 {
     m_colorButton.ChangeClickHdl(Link(this, &FrameDialog::ColorHdl));
     m_patternButton.ChangeClickHdl(Link(this, &FrameDialog::PatternHdl));

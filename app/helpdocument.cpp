@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint32_t MAX_TOPIC_ID = 999999;
-constexpr size_t MAX_TEXT = 65534;     // a topic's text must fit a String
+constexpr size_t MAX_TEXT = 65534; // a topic's text must fit a String
 constexpr size_t MAX_LINE = 4096;
 
 String ToString(const std::string& text)
@@ -22,7 +22,7 @@ String ToString(const std::string& text)
 /// "@topic 12 Title": false when the number is missing, zero or too large.
 bool ParseTopicLine(const std::string& line, uint32_t& id, std::string& title)
 {
-    size_t pos = 6;   // after "@topic"
+    size_t pos = 6; // after "@topic"
     if (pos >= line.size() || line[pos] != ' ')
         return false;
     while (pos < line.size() && line[pos] == ' ')
@@ -50,7 +50,7 @@ bool ReadHelpFile(Help& help, const String& path)
     FILE* file = std::fopen(DirEntry(path).GetSystemPath().c_str(), "rb");
     if (!file)
         return false;
-    uint32_t id = 0;   // 0: no topic open
+    uint32_t id = 0; // 0: no topic open
     std::string title;
     std::string text;
     auto finishTopic = [&] {
@@ -81,7 +81,7 @@ bool ReadHelpFile(Help& help, const String& path)
             continue;
         }
         if (id == 0)
-            continue;   // comments before the first topic, or the text of a broken one
+            continue; // comments before the first topic, or the text of a broken one
         if (text.size() + line.size() + 1 <= MAX_TEXT) {
             text += line;
             text += '\n';
@@ -99,6 +99,7 @@ bool LoadHelpDocument(Help& help, const String& programPath)
     if (ReadHelpFile(help, document.GetFull()))
         return true;
     help.AddTopic(1, String("Tabrix Help"),
-                  String("The help document ") + document.GetName() + " was not found beside the program.");
+                  String("The help document ") + document.GetName() +
+                      " was not found beside the program.");
     return false;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr WinBits FRAME_STYLE = 0x05F0;   // moveable, sizeable, min and max boxes, close box, app
+constexpr WinBits FRAME_STYLE = 0x05F0; // moveable, sizeable, min and max boxes, close box, app
 constexpr uint16_t COUNTRY_USA = 1;
 
 /// A number of "POS", read as the C library reads integers, held to 16 bits so that a stale
@@ -147,8 +147,10 @@ MainFrame::MainFrame() : WorkWindow(nullptr, FRAME_STYLE)
     m_privateFormat = Exchange::RegisterFormatName(String("Gridly"));
     m_clipboard.ChangeRequestHdl(Link(this, &MainFrame::RenderClipboardText));
 
-    m_toolBoxHeight = int16_t(std::min<int32_t>(m_toolBox->CalcWindowSizePixel().Height(), INT16_MAX));
-    m_statusBarHeight = int16_t(std::min<int32_t>(m_statusBar->CalcWindowSizePixel().Height(), INT16_MAX));
+    m_toolBoxHeight =
+        int16_t(std::min<int32_t>(m_toolBox->CalcWindowSizePixel().Height(), INT16_MAX));
+    m_statusBarHeight =
+        int16_t(std::min<int32_t>(m_statusBar->CalcWindowSizePixel().Height(), INT16_MAX));
 
     PlaceFromSetting(m_config->ReadKey(String("POS")));
     SetText(String("Tabrix 1.0"));
@@ -221,7 +223,8 @@ void MainFrame::PlaceFromSetting(const String& setting)
     }
     // No frame needs to be larger than the desktop, and a window keeps an image of its size.
     const Rectangle desktop = GetDesktopRect();
-    SetPosSizePixel(left, top, std::min(width, desktop.GetWidth()), std::min(height, desktop.GetHeight()));
+    SetPosSizePixel(left, top, std::min(width, desktop.GetWidth()),
+                    std::min(height, desktop.GetHeight()));
 }
 
 void MainFrame::WriteSettings()
@@ -234,7 +237,8 @@ void MainFrame::WriteSettings()
     if (!IsMaximized()) {
         const Point p = GetPosPixel();
         const Size s = GetSizePixel();
-        pos = String(p.X()) + "," + String(p.Y()) + "," + String(s.Width()) + "," + String(s.Height());
+        pos = String(p.X()) + "," + String(p.Y()) + "," + String(s.Width()) + "," +
+              String(s.Height());
     }
     (void)m_config->WriteKey(String("POS"), pos);
 }
@@ -242,10 +246,11 @@ void MainFrame::WriteSettings()
 void MainFrame::Resize()
 {
     if (!m_toolBox || !m_statusBar)
-        return;   // still being built
+        return; // still being built
     const Size size = GetOutputSizePixel();
     m_toolBox->SetPosSizePixel(0, 0, size.Width(), m_toolBoxHeight);
-    m_statusBar->SetPosSizePixel(0, size.Height() - m_statusBarHeight, size.Width(), m_statusBarHeight);
+    m_statusBar->SetPosSizePixel(0, size.Height() - m_statusBarHeight, size.Width(),
+                                 m_statusBarHeight);
 }
 
 bool MainFrame::Close()
@@ -400,7 +405,8 @@ long MainFrame::MenuActivateHdl(Menu* menu)
     }
     const bool isEdit = menu == bar->GetPopupMenu(MENU_EDIT);
     if (isEdit) {
-        const bool canPaste = Clipboard::HasFormat(FORMAT_STRING) || Clipboard::HasFormat(m_privateFormat);
+        const bool canPaste =
+            Clipboard::HasFormat(FORMAT_STRING) || Clipboard::HasFormat(m_privateFormat);
         bar->EnableItem(CMD_PASTE, canPaste);
     }
     if (isEdit || menu == bar->GetPopupMenu(MENU_OPTIONS)) {

@@ -32,7 +32,7 @@ public:
     long IdleHdl(void*);
 
 private:
-    International m_international;   // the application's, for the date and time texts
+    International m_international; // the application's, for the date and time texts
 };
 
 /// The top-level window of the program; its MDI client area holds the sheet windows. It is
@@ -117,7 +117,7 @@ private:
     uint8_t m_toolBoxShown = 1;
     uint8_t m_statusBarShown = 1;
     uint8_t m_centimeters = 1;
-    SheetModel* m_clipStore = nullptr;   // owned
+    SheetModel* m_clipStore = nullptr; // owned
     uint16_t m_lastCommand = 0;
 };
 

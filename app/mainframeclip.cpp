@@ -36,7 +36,7 @@ bool DeletedInEntry(SheetWindow& sheet)
 long MainFrame::RenderClipboardText(Clipboard* clipboard)
 {
     if (!clipboard || clipboard->GetRequestFormat() != FORMAT_STRING)
-        return 0;   // the private format carries no data
+        return 0; // the private format carries no data
     SheetModel& store = *m_clipStore;
     Rectangle area = store.GetMark().GetIntersection(store.GetUsedArea());
     if (area.IsEmpty())

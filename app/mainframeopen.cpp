@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr WinBits OPEN_DIALOG_STYLE = 0x1024;   // open a file, standard modal dialog
+constexpr WinBits OPEN_DIALOG_STYLE = 0x1024; // open a file, standard modal dialog
 
 } // namespace
 

@@ -24,5 +24,5 @@ public:
 private:
     int32_t GetBandHeight() const;
 
-    uint16_t m_selected = 0;   // solid
+    uint16_t m_selected = 0; // solid
 };

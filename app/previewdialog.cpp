@@ -208,8 +208,8 @@ void PreviewDialog::UpdateScrollBars()
     const Size page = m_preview.GetPaperSize();
     const Size visible = m_preview.GetVisibleSize();
     const Size window = m_preview.GetSizePixel();
-    const int32_t x = UpdateScrollBar(m_hScroll, window.Width() >= m_areaSize.Width(),
-                                      page.Width(), visible.Width());
+    const int32_t x = UpdateScrollBar(m_hScroll, window.Width() >= m_areaSize.Width(), page.Width(),
+                                      visible.Width());
     const int32_t y = UpdateScrollBar(m_vScroll, window.Height() >= m_areaSize.Height(),
                                       page.Height(), visible.Height());
     m_pageOffset = Point(x, y);
@@ -225,17 +225,22 @@ void PreviewDialog::Resize()
     const Size out = GetOutputSizePixel();
     const int32_t buttonWidth = m_zoomIn.GetSizePixel().Width();
     const int32_t x = out.Width() - MARGIN - buttonWidth;
-    Window* column[] = {&m_zoomIn, &m_zoomOut, &m_wholePage, &m_nextPage, &m_prevPage, &m_cancel, &m_pageLabel};
+    Window* column[] = {&m_zoomIn,   &m_zoomOut, &m_wholePage, &m_nextPage,
+                        &m_prevPage, &m_cancel,  &m_pageLabel};
     for (Window* item : column)
         item->ChangePosPixel(Point(x, item->GetPosPixel().Y()));
-    m_pageText.ChangePosPixel(Point(x + m_pageLabel.GetSizePixel().Width(), m_pageText.GetPosPixel().Y()));
+    m_pageText.ChangePosPixel(
+        Point(x + m_pageLabel.GetSizePixel().Width(), m_pageText.GetPosPixel().Y()));
 
-    const int32_t areaWidth = out.Width() - (buttonWidth + 2 * MARGIN + m_vScroll.GetSizePixel().Width() + 10);
+    const int32_t areaWidth =
+        out.Width() - (buttonWidth + 2 * MARGIN + m_vScroll.GetSizePixel().Width() + 10);
     const int32_t areaHeight = out.Height() - 2 * MARGIN;
-    m_area.SetPosSizePixel(Point(MARGIN, MARGIN), Size(std::max(0, areaWidth), std::max(0, areaHeight)));
+    m_area.SetPosSizePixel(Point(MARGIN, MARGIN),
+                           Size(std::max(0, areaWidth), std::max(0, areaHeight)));
     m_areaSize = m_area.GetOutputSizePixel();
 
-    m_hScroll.SetPosSizePixel(Point(MARGIN, out.Height() - MARGIN + 1), Size(m_areaSize.Width(), MARGIN));
+    m_hScroll.SetPosSizePixel(Point(MARGIN, out.Height() - MARGIN + 1),
+                              Size(m_areaSize.Width(), MARGIN));
     m_vScroll.SetPosSizePixel(Point(m_areaSize.Width() + MARGIN + 3, MARGIN),
                               Size(BAR_THICKNESS, m_areaSize.Height()));
     PlacePreview();

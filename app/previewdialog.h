@@ -78,7 +78,8 @@ public:
 private:
     void ApplyZoom(const Fraction& zoom);
     /// One scroll bar for one side of the page; returns its thumb.
-    static int32_t UpdateScrollBar(ScrollBar& bar, bool needed, int32_t pageLength, int32_t visibleLength);
+    static int32_t UpdateScrollBar(ScrollBar& bar, bool needed, int32_t pageLength,
+                                   int32_t visibleLength);
 
     PreviewArea m_area;
     ScrollBar m_vScroll;
@@ -93,10 +94,10 @@ private:
     FixedText m_pageText;
     uint16_t m_curPage = 1;
     uint16_t m_pageCount;
-    Fraction m_zoom;            // 0: the whole page
-    Point m_pageOffset;         // tenths of a millimetre into the page
-    Size m_areaSize;            // pixels
+    Fraction m_zoom;    // 0: the whole page
+    Point m_pageOffset; // tenths of a millimetre into the page
+    Size m_areaSize;    // pixels
     Link m_paintLink;
-    Preview m_preview;          // a child of the area
-    bool m_ready = false;       // Resize before the constructor is done lays out nothing
+    Preview m_preview;    // a child of the area
+    bool m_ready = false; // Resize before the constructor is done lays out nothing
 };

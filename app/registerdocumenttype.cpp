@@ -18,9 +18,12 @@ bool RegisterDocumentType()
         return false;
     const String typeName("TabrixSheet");
     const String appName("Tabrix");
-    bool ok = RegSetValue(HKEY_CLASSES_ROOT, ".TB", REG_SZ, typeName.GetStr(), typeName.Len()) == REG_SUCCESS
-              && RegSetValue(HKEY_CLASSES_ROOT, "TabrixSheet", REG_SZ, appName.GetStr(), appName.Len()) == REG_SUCCESS
-              && RegSetValue(openKey, "command", REG_SZ, command.GetStr(), command.Len()) == REG_SUCCESS;
+    bool ok =
+        RegSetValue(HKEY_CLASSES_ROOT, ".TB", REG_SZ, typeName.GetStr(), typeName.Len()) ==
+            REG_SUCCESS &&
+        RegSetValue(HKEY_CLASSES_ROOT, "TabrixSheet", REG_SZ, appName.GetStr(), appName.Len()) ==
+            REG_SUCCESS &&
+        RegSetValue(openKey, "command", REG_SZ, command.GetStr(), command.Len()) == REG_SUCCESS;
     (void)RegCloseKey(openKey);
     return ok;
 }

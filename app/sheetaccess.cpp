@@ -36,4 +36,3 @@ bool CloseSheet(SheetWindow& sheet)
 {
     return sheet.Close();
 }
-

@@ -15,9 +15,9 @@
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/font.h"
 #include "toolkit/win/help.h"
+#include "toolkit/win/mdiwindow.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/messbox.h"
-#include "toolkit/win/mdiwindow.h"
 #include "toolkit/win/toolbox.h"
 
 namespace {
@@ -29,8 +29,9 @@ void* g_secondReserve = nullptr;
 
 // The tool-box buttons that need a sheet.
 constexpr uint16_t SHEET_BUTTONS[] = {
-    CMD_SAVE, CMD_PRINT, CMD_PREVIEW, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_DELETE,
-    CMD_ALIGN_LEFT, CMD_ALIGN_CENTER, CMD_ALIGN_RIGHT, CMD_ALIGN_TOP, CMD_ALIGN_MIDDLE,
+    CMD_SAVE,         CMD_PRINT,         CMD_PREVIEW,   CMD_CUT,
+    CMD_COPY,         CMD_PASTE,         CMD_DELETE,    CMD_ALIGN_LEFT,
+    CMD_ALIGN_CENTER, CMD_ALIGN_RIGHT,   CMD_ALIGN_TOP, CMD_ALIGN_MIDDLE,
     CMD_ALIGN_BOTTOM, CMD_START_FORMULA, CMD_START_SUM, CMD_CREATE_CHART,
 };
 

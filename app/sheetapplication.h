@@ -16,8 +16,8 @@ class MainFrame;
 class MenuBar;
 
 /// Exception codes (the code does not change what happens).
-constexpr uint16_t EXC_EVALUATOR = 0x1000;   // the evaluator could not start
-constexpr uint16_t EXC_MEMORY = 0x1001;      // a reserve or the copy buffer was not obtained
+constexpr uint16_t EXC_EVALUATOR = 0x1000; // the evaluator could not start
+constexpr uint16_t EXC_MEMORY = 0x1001;    // a reserve or the copy buffer was not obtained
 
 /// One static instance lives in the program's main.cpp (tests make their own). Main builds
 /// what lives for the whole run (the application font, help, both menu bars, the frame, the
@@ -71,8 +71,8 @@ private:
     FormulaCompiler* m_compiler = nullptr; // owned
     FormulaWriter* m_writer = nullptr;     // owned
     String m_abortText;
-    MainFrame* m_frame = nullptr;          // owned
-    Help* m_help = nullptr;                // owned
+    MainFrame* m_frame = nullptr; // owned
+    Help* m_help = nullptr;       // owned
     std::unique_ptr<AppSheetHost> m_host;
     bool m_started = false;
 };

@@ -46,8 +46,8 @@ Rectangle ClipToGrid(const Rectangle& area)
 /// Which way the lines of a command move, and the walkers that adjust the formulas.
 struct LineMove
 {
-    bool rows;       // rows move (else columns)
-    int32_t delta;   // +1 for an insertion, -1 for a removal
+    bool rows;     // rows move (else columns)
+    int32_t delta; // +1 for an insertion, -1 for a removal
     bool (ReferenceShift::*movedHdl)(Cell&, const Pair&);
     bool (ReferenceShift::*stayedHdl)(Cell&, const Pair&);
 };
@@ -107,7 +107,8 @@ bool MoveCell(SheetModel& model, ReferenceShift& shift, const LineMove& move, in
 /// Moves the cells of area in the order that never lands on a cell still to move: rows are
 /// walked column by column, from the bottom up for an insertion and from the top down for a
 /// removal; columns row by row, from the right for an insertion and from the left for a removal.
-bool MoveCells(SheetModel& model, ReferenceShift& shift, const Rectangle& area, const LineMove& move)
+bool MoveCells(SheetModel& model, ReferenceShift& shift, const Rectangle& area,
+               const LineMove& move)
 {
     if (area.IsEmpty())
         return true;
@@ -152,7 +153,7 @@ void ShiftDefaults(SheetModel& model, const LineMove& move, int32_t line)
         else
             record->column = int16_t(newKey);
         if (!defaults.Insert(newKey, record))
-            delete record;   // cannot happen: the key is free and the table has room
+            delete record; // cannot happen: the key is free and the table has room
     }
 }
 
@@ -197,8 +198,8 @@ void ShiftStayingFormulas(SheetModel& model, ReferenceShift& shift, const LineMo
 {
     if (line <= 0)
         return;
-    const Rectangle before = move.rows ? Rectangle(0, 0, LAST_COLUMN, line - 1)
-                                       : Rectangle(0, 0, line - 1, LAST_ROW);
+    const Rectangle before =
+        move.rows ? Rectangle(0, 0, LAST_COLUMN, line - 1) : Rectangle(0, 0, line - 1, LAST_ROW);
     const Rectangle area = before.GetIntersection(model.GetUsedArea());
     if (area.IsEmpty())
         return;
@@ -237,7 +238,7 @@ bool MoveLines(SheetModel& model, const LineMove& move, int32_t line)
     RemoveLine(model, move.rows, move.delta > 0 ? last : line);
     ReferenceShift shift(move.rows ? Pair(0, line) : Pair(line, 0));
     if (!MoveCells(model, shift, area, move)) {
-        model.SetModified(true);   // what moved so far has moved
+        model.SetModified(true); // what moved so far has moved
         return false;
     }
     ShiftSizes(model, move, line);
@@ -255,7 +256,7 @@ void CopyCellWithCode(Cell& target, const Cell& source)
 {
     target.Assign(source);
     if (source.HasFormula()) {
-        (void)target.SetCode(source.code, source.GetCodeLength());   // on failure: a constant
+        (void)target.SetCode(source.code, source.GetCodeLength()); // on failure: a constant
         return;
     }
     target.SetCodeLength(0);
@@ -291,7 +292,7 @@ void FillWithSeries(SheetModel& model, const Rectangle& area, int32_t step, bool
     Cell* first = model.GetCell(area.Left(), area.Top());
     if (!first)
         return;
-    first->ReleaseCode();   // its current value starts the series
+    first->ReleaseCode(); // its current value starts the series
     const double start = first->value.GetVal();
     const int32_t outer = byRows ? area.Bottom() - area.Top() : area.Right() - area.Left();
     const int32_t inner = byRows ? area.Right() - area.Left() : area.Bottom() - area.Top();
@@ -305,7 +306,8 @@ void FillWithSeries(SheetModel& model, const Rectangle& area, int32_t step, bool
                 if (cell) {
                     cell->ReleaseCode();
                 } else if ((cell = model.GetOrCreateCell(column, row)) != nullptr) {
-                    cell->Assign(*first);   // the first cell's format, alignments, font, frame, colours
+                    cell->Assign(
+                        *first); // the first cell's format, alignments, font, frame, colours
                 }
                 if (cell)
                     cell->SetNumber(start + double(offset));
@@ -334,8 +336,8 @@ void SheetWindow::ChangeLines(bool insert)
     if (!dialog.Execute())
         return;
     const bool rows = dialog.GetRowButton().IsChecked();
-    const LineMove& move = insert ? (rows ? INSERT_ROW : INSERT_COLUMN)
-                                  : (rows ? REMOVE_ROW : REMOVE_COLUMN);
+    const LineMove& move =
+        insert ? (rows ? INSERT_ROW : INSERT_COLUMN) : (rows ? REMOVE_ROW : REMOVE_COLUMN);
     const Pair& cursor = m_model.GetCursor();
     SetWait(true);
     if (!MoveLines(m_model, move, rows ? cursor.B() : cursor.A())) {

@@ -19,11 +19,11 @@ const uint16_t STR_NONAME = 1100;
 const uint16_t STR_CANNOT_OPEN = 6130;
 const uint16_t STR_CANNOT_READ = 6131;
 const uint16_t STR_CANNOT_SAVE = 6132;
-const WinBits SAVE_DIALOG_STYLE = 0x2024;   // a save dialog
+const WinBits SAVE_DIALOG_STYLE = 0x2024; // a save dialog
 
 // File types: the names of the file dialogs' filters.
 const char TYPE_TABRIX[] = "Tabrix";
-const char TYPE_LOTUS_ANY[] = "WK?";   // opening: either Lotus variant
+const char TYPE_LOTUS_ANY[] = "WK?"; // opening: either Lotus variant
 const char TYPE_WK1[] = "WK1";
 const char TYPE_WKS[] = "WKS";
 const char TYPE_CSV[] = "CSV";
@@ -65,7 +65,7 @@ template <class Filter> LoadResult ReadRecords(Filter& filter)
 
 LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& path, String& type)
 {
-    WksFilter filter(model, &status);   // it shows its window itself
+    WksFilter filter(model, &status); // it shows its window itself
     status.Update();
     LoadResult result = LOAD_NOT_OPENED;
     if (filter.OpenRead(path) == 1) {
@@ -213,7 +213,7 @@ void SheetWindow::SaveDocumentAs()
     m_fileType = dialog.GetCurFilter();
     SetText(m_path);
     if (m_path == String(ResId(STR_NONAME)) || !IsWritableType(m_fileType)) {
-        ShowFileError(this, STR_CANNOT_SAVE, m_path);   // no dialog filter leads here
+        ShowFileError(this, STR_CANNOT_SAVE, m_path); // no dialog filter leads here
         return;
     }
     SaveDocument();

@@ -88,7 +88,7 @@ bool WriteFrame(SheetModel& model, const FrameSide (&sides)[4], const Pen& pen)
                 if (!cell)
                     cell = model.GetOrCreateCell(column, row);
                 if (!cell)
-                    continue;   // cannot happen inside reserved blocks
+                    continue; // cannot happen inside reserved blocks
                 cell->SetFramePen(pen);
                 cell->frame = uint16_t(side.on ? cell->frame | side.bit : cell->frame & ~side.bit);
             }
@@ -114,8 +114,8 @@ void SheetWindow::CmdFormatFont()
     Font chosen = dialog.GetFont();
     chosen.ChangeTransparent(true);
     const Size tenths = chosen.GetSize();
-    chosen.ChangeSize(LogicToPixel(Size(tenths.Width() / 10, tenths.Height() / 10),
-                                   MapMode(MAP_POINT)));
+    chosen.ChangeSize(
+        LogicToPixel(Size(tenths.Width() / 10, tenths.Height() / 10), MapMode(MAP_POINT)));
     const uint16_t number = m_model.FindOrAddFont(chosen);
     if (number == 0 && !FontsEqual(chosen, m_model.GetDefaultFont())) {
         // No room for the font in the list: the cells keep theirs.

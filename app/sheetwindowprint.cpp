@@ -48,10 +48,7 @@ struct PageDrawing
     OutputDevice& device;
     Rectangle cells;
 
-    Point ToPage(int32_t x, int32_t y) const
-    {
-        return window.PixelToLogic(Point(x, y), TENTH_MM);
-    }
+    Point ToPage(int32_t x, int32_t y) const { return window.PixelToLogic(Point(x, y), TENTH_MM); }
     Pair Offset(int32_t column, int32_t row) const
     {
         return model.GetDistance(Pair(column, row), Pair(cells.Left(), cells.Top()));
@@ -60,16 +57,17 @@ struct PageDrawing
     Rectangle CellRect(int32_t column, int32_t row) const
     {
         const Pair pos = Offset(column, row);
-        return Rectangle(ToPage(pos.A(), pos.B()),
-                         ToPage(pos.A() + model.GetColumnWidth(column), pos.B() + model.GetRowHeight(row)));
+        return Rectangle(ToPage(pos.A(), pos.B()), ToPage(pos.A() + model.GetColumnWidth(column),
+                                                          pos.B() + model.GetRowHeight(row)));
     }
     // The cell's rectangle widened to the right edge of column lastColumn.
     Rectangle TextRect(int32_t column, int32_t row, int32_t lastColumn) const
     {
         const Pair pos = Offset(column, row);
         const Pair end = Offset(lastColumn, row);
-        return Rectangle(ToPage(pos.A(), pos.B()),
-                         ToPage(end.A() + model.GetColumnWidth(lastColumn), pos.B() + model.GetRowHeight(row)));
+        return Rectangle(
+            ToPage(pos.A(), pos.B()),
+            ToPage(end.A() + model.GetColumnWidth(lastColumn), pos.B() + model.GetRowHeight(row)));
     }
     Font PageFont(const Font& pixelFont) const
     {
@@ -125,19 +123,26 @@ void RepeatText(String& text, int32_t freeWidth, int32_t textWidth)
 int32_t HorizontalOffset(uint8_t align, bool isNumber, int32_t freeWidth)
 {
     switch (align) {
-    case HA_STANDARD: return isNumber ? freeWidth : 0;
-    case HA_RIGHT: return freeWidth;
-    case HA_CENTER: return freeWidth / 2;
-    default: return 0; // left, fill, and values no command sets
+    case HA_STANDARD:
+        return isNumber ? freeWidth : 0;
+    case HA_RIGHT:
+        return freeWidth;
+    case HA_CENTER:
+        return freeWidth / 2;
+    default:
+        return 0; // left, fill, and values no command sets
     }
 }
 
 int32_t VerticalOffset(uint8_t align, int32_t freeHeight)
 {
     switch (align) {
-    case VA_BOTTOM: return freeHeight;
-    case VA_CENTER: return freeHeight / 2;
-    default: return 0;
+    case VA_BOTTOM:
+        return freeHeight;
+    case VA_CENTER:
+        return freeHeight / 2;
+    default:
+        return 0;
     }
 }
 
@@ -422,8 +427,9 @@ void SheetWindow::ShowPreview()
     const Application* app = GetpApp();
     Window* parent = app && app->GetAppWindow() ? static_cast<Window*>(app->GetAppWindow()) : this;
     PreviewDialog* dialog =
-        count ? TryNew<PreviewDialog>(parent, static_cast<const void*>(setupBlock), setupSize, count)
-              : nullptr;
+        count
+            ? TryNew<PreviewDialog>(parent, static_cast<const void*>(setupBlock), setupSize, count)
+            : nullptr;
     if (!dialog) {
         TryFree(setupBlock);
         m_printer.ChangeMapMode(oldMapMode);

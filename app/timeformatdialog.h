@@ -16,7 +16,10 @@ public:
     /// FK_TIME, FK_TIME_SECONDS or FK_DATETIME by the button that is on.
     FormatKind GetFormat() const;
 
-    RadioButton& GetButton(int index) { return index == 0 ? m_time : index == 1 ? m_seconds : m_dateTime; }
+    RadioButton& GetButton(int index)
+    {
+        return index == 0 ? m_time : index == 1 ? m_seconds : m_dateTime;
+    }
 
 private:
     GroupBox m_group;

@@ -144,7 +144,7 @@ void CellValue::SetError()
 void CellValue::SetNotAvailable()
 {
     if (m_kind == VK_TEXT) {
-        ReleaseText();   // the payload held the pointer just freed; do not keep it
+        ReleaseText(); // the payload held the pointer just freed; do not keep it
         SetPayloadNumber(0.0);
     }
     m_kind = VK_NA;
@@ -200,7 +200,7 @@ CellValue& CellValue::Assign(const CellValue& other)
     case VK_RANGE:
         SetRange(other.m_payload);
         break;
-    default:   // empty, NA, pending: the kind alone
+    default: // empty, NA, pending: the kind alone
         if (m_kind == VK_TEXT) {
             ReleaseText();
             SetPayloadNumber(0.0);
@@ -304,7 +304,7 @@ CellValue& CellValue::Add(const CellValue& b)
         if (b.m_kind == VK_ERROR)
             SetError();
         break;
-    default:   // range and unknown kinds
+    default: // range and unknown kinds
         if (b.m_kind == VK_ERROR)
             SetError();
         else if (b.m_kind == VK_NA)
@@ -347,7 +347,7 @@ CellValue& CellValue::Subtract(const CellValue& b)
         if (b.m_kind == VK_ERROR)
             SetError();
         break;
-    default:   // pending, range and unknown kinds
+    default: // pending, range and unknown kinds
         if (b.m_kind == VK_NA)
             SetNotAvailable();
         else
@@ -384,7 +384,7 @@ CellValue& CellValue::Multiply(const CellValue& b)
         if (b.m_kind == VK_ERROR)
             SetError();
         break;
-    default:   // pending, range and unknown kinds
+    default: // pending, range and unknown kinds
         if (b.m_kind == VK_NA)
             SetNotAvailable();
         else
@@ -406,7 +406,7 @@ CellValue& CellValue::Divide(const CellValue& b)
     case VK_ERROR:
     case VK_NA:
         return *this;
-    default:   // empty, text, pending, range and unknown kinds
+    default: // empty, text, pending, range and unknown kinds
         MakeZero();
         if (b.m_kind == VK_NA) {
             SetNotAvailable();

@@ -1,19 +1,20 @@
 #pragma once
 // The tagged value of a cell and of each slot of the evaluation stack.
-#include "toolkit/tools/string.h"   // GetText returns a String by value
+#include "toolkit/tools/string.h" // GetText returns a String by value
 
 #include <cstdint>
 
 /// The kind byte of a CellValue. The byte is kept as stored: a file or a caller may hand in
 /// a value outside this list (3, above 7), and the operations treat such a byte as "any other".
-enum ValueKind : uint8_t {
-    VK_EMPTY = 0,   // nothing; shows as ""
-    VK_NUMBER = 1,  // an IEEE 64-bit number
-    VK_TEXT = 2,    // an owned String
-    VK_RANGE = 4,   // the 8 bytes of a range operand's two cell references (column, row words)
-    VK_ERROR = 5,   // error value; shows as "!ERROR!"
-    VK_NA = 6,      // not available; shows as "!NA!"
-    VK_PENDING = 7  // a formula not computed yet; shows as ""
+enum ValueKind : uint8_t
+{
+    VK_EMPTY = 0,  // nothing; shows as ""
+    VK_NUMBER = 1, // an IEEE 64-bit number
+    VK_TEXT = 2,   // an owned String
+    VK_RANGE = 4,  // the 8 bytes of a range operand's two cell references (column, row words)
+    VK_ERROR = 5,  // error value; shows as "!ERROR!"
+    VK_NA = 6,     // not available; shows as "!NA!"
+    VK_PENDING = 7 // a formula not computed yet; shows as ""
 };
 
 /// Size of the reference bytes a range value carries: two references of two 16-bit words.
@@ -33,9 +34,9 @@ class CellValue
 {
 public:
     // Construction and release
-    CellValue();                          // empty
-    explicit CellValue(double number);    // a number
-    CellValue(const CellValue& other);    // a deep copy, as Assign
+    CellValue();                       // empty
+    explicit CellValue(double number); // a number
+    CellValue(const CellValue& other); // a deep copy, as Assign
     CellValue& operator=(const CellValue& other) { return Assign(other); }
     ~CellValue();
 
@@ -51,13 +52,13 @@ public:
 
     // Setters; each destroys an owned String first when the new kind is not text
     void SetNumber(double number);
-    void SetText(const String& text);     // safe when text is this value's own String
+    void SetText(const String& text); // safe when text is this value's own String
     void SetText(const char* text);
-    void SetRange(const uint8_t* refs);   // copies the RANGE_BYTES bytes at refs
-    void SetError();                      // payload 0.0
-    void SetNotAvailable();               // payload unchanged
-    void SetEmpty();                      // payload unchanged
-    void SetPending();                    // formula entered or read, not computed yet
+    void SetRange(const uint8_t* refs); // copies the RANGE_BYTES bytes at refs
+    void SetError();                    // payload 0.0
+    void SetNotAvailable();             // payload unchanged
+    void SetEmpty();                    // payload unchanged
+    void SetPending();                  // formula entered or read, not computed yet
     /// Takes a kind byte as stored elsewhere (a file, a test), also one outside ValueKind.
     /// Text gets an empty String; every other kind gets a payload of 0.
     void SetKindByte(uint8_t kind);
@@ -72,8 +73,8 @@ public:
     /// error (type 1, "GetVal") to OnMathError; NA gives 1.0 and reports type 255; every other
     /// kind gives 0.0 and reports nothing. The one conversion to a number in the program.
     double GetVal() const;
-    String GetText() const;               // a copy of the text; "" for every other kind
-    const String* GetTextPtr() const;     // the owned String of a text value, else nullptr
+    String GetText() const;           // a copy of the text; "" for every other kind
+    const String* GetTextPtr() const; // the owned String of a text value, else nullptr
     /// The value's own copy of the range operand's RANGE_BYTES bytes; nullptr unless a range.
     const uint8_t* GetRange() const;
 
@@ -101,9 +102,9 @@ private:
     void SetStringPtr(String* text);
     void SetPayloadNumber(double number);
     double GetPayloadNumber() const;
-    void ReleaseText();                   // destroys an owned String; the kind is left as is
-    bool MakeText();                      // ensures an owned String; false when out of memory
-    void MakeZero();                      // the arithmetic's "becomes 0": the number 0.0
+    void ReleaseText(); // destroys an owned String; the kind is left as is
+    bool MakeText();    // ensures an owned String; false when out of memory
+    void MakeZero();    // the arithmetic's "becomes 0": the number 0.0
 
     uint8_t m_kind;
     uint8_t m_payload[8];

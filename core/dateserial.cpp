@@ -42,8 +42,8 @@ double RangeError()
 // narrowed, so a text part of 65537 is no month 1.
 double CheckedDateToSerial(int32_t yearIndex, int32_t month, int32_t day)
 {
-    if (yearIndex < 0 || yearIndex > MAX_YEAR_INDEX || month < 1 || month > 12 || day < 1
-        || day > MonthDays(yearIndex, month))
+    if (yearIndex < 0 || yearIndex > MAX_YEAR_INDEX || month < 1 || month > 12 || day < 1 ||
+        day > MonthDays(yearIndex, month))
         return RangeError();
     // Whole years before this one: 365 each plus one for each index divisible by 4.
     int32_t serial = yearIndex * 365 + (yearIndex + 3) / 4;
@@ -89,8 +89,7 @@ double NowSerial()
                                             today.GetMonth(), today.GetDay());
     if (date == 0.0)
         return 0.0;
-    return date + now.GetHour() * PER_HOUR + now.GetMin() * PER_MINUTE
-        + now.GetSec() * PER_SECOND;
+    return date + now.GetHour() * PER_HOUR + now.GetMin() * PER_MINUTE + now.GetSec() * PER_SECOND;
 }
 
 Date SerialToDate(double x)

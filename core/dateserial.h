@@ -18,8 +18,8 @@ class Time;
 class String;
 class International;
 
-constexpr int32_t MAX_DATE_SERIAL = 73050;   // 31 December 2099
-constexpr uint16_t MAX_YEAR_INDEX = 199;     // 2099
+constexpr int32_t MAX_DATE_SERIAL = 73050; // 31 December 2099
+constexpr uint16_t MAX_YEAR_INDEX = 199;   // 2099
 
 /// True when x is finite and its integer part lies in 0..MAX_DATE_SERIAL.
 bool IsSerialInCalendar(double x);
@@ -43,7 +43,7 @@ Time SerialToTime(double x);
 // Components; outside the calendar each reports a range error and gives 0.
 uint16_t SerialDay(double x);
 uint16_t SerialMonth(double x);
-uint16_t SerialYear(double x);       // the year index: 1995 gives 95, 2000 gives 100
+uint16_t SerialYear(double x); // the year index: 1995 gives 95, 2000 gives 100
 uint16_t SerialHour(double x);
 uint16_t SerialMinute(double x);
 uint16_t SerialSecond(double x);
@@ -53,8 +53,8 @@ uint16_t SerialSecond(double x);
 /// Each part is the integer of its leading digits. A year above 1899 has 1900 subtracted.
 /// Continues as DateToSerial, with every part range-checked before it is narrowed.
 double DateTextToSerial(const String& text, const International& intl);
-double DateTextToSerial(const String& text);   // with the system settings
+double DateTextToSerial(const String& text); // with the system settings
 /// A time text split at the time separator into hours, minutes and seconds (missing parts 0);
 /// hours / 24 + minutes / 1440 + seconds / 86400 without range checks (12:75 is 13:15).
 double TimeTextToSerial(const String& text, const International& intl);
-double TimeTextToSerial(const String& text);   // with the system settings
+double TimeTextToSerial(const String& text); // with the system settings

@@ -5,19 +5,21 @@
 #include <cstdint>
 
 /// The state word. Values not listed (4, 8 and above) are never set by the program.
-enum EvalStateCode : int16_t {
-    ES_RUN = 0,            // nothing to do
-    ES_FLOAT_SIGNAL = 1,   // a floating-point fault (division by zero): the result becomes ERROR
-    ES_NOT_AVAILABLE = 2,  // an NA operand was read as a number: the result becomes NA
-    ES_MATH_ERROR = 3,     // a domain or range error, or an ERROR operand: the result becomes ERROR
-    ES_NO_RANGE = 5,       // IRR without a range argument
-    ES_SWITCH_CELL = 6,    // the running formula waits for another cell to be computed
-    ES_ABORT = 7           // no evaluation stack: stop computing
+enum EvalStateCode : int16_t
+{
+    ES_RUN = 0,           // nothing to do
+    ES_FLOAT_SIGNAL = 1,  // a floating-point fault (division by zero): the result becomes ERROR
+    ES_NOT_AVAILABLE = 2, // an NA operand was read as a number: the result becomes NA
+    ES_MATH_ERROR = 3,    // a domain or range error, or an ERROR operand: the result becomes ERROR
+    ES_NO_RANGE = 5,      // IRR without a range argument
+    ES_SWITCH_CELL = 6,   // the running formula waits for another cell to be computed
+    ES_ABORT = 7          // no evaluation stack: stop computing
 };
 
 /// Error types passed to OnMathError: 1 to 7 are the math library's (domain, singularity,
 /// overflow, underflow, total and partial loss of precision, and one spare); 255 is NA.
-enum MathErrorType : int {
+enum MathErrorType : int
+{
     MATHERR_DOMAIN = 1,
     MATHERR_SING = 2,
     MATHERR_OVERFLOW = 3,

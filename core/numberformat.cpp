@@ -11,7 +11,7 @@
 
 namespace {
 
-const uint16_t STR_ERROR = 6103;   // "!ERROR!"
+const uint16_t STR_ERROR = 6103; // "!ERROR!"
 const int GENERAL_DIGITS = 11;
 const int MAX_SCIENTIFIC_EXPONENT = 4;
 
@@ -53,7 +53,7 @@ String NumberFormat::FormatGeneralDigits(int significant) const
 {
     if (!std::isfinite(value))
         return ErrorText();
-    const double number = value == 0.0 ? 0.0 : value;   // -0 is written as 0
+    const double number = value == 0.0 ? 0.0 : value; // -0 is written as 0
     std::string text = FormatDoubleGeneral(number, significant < 1 ? 1 : significant);
     const size_t point = text.find('.');
     if (point != std::string::npos)
@@ -78,13 +78,15 @@ String NumberFormat::FormatFixedValue(double number, uint8_t decimals) const
     if (!std::isfinite(number))
         return ErrorText();
     if (number == 0.0)
-        number = 0.0;   // -0 has no sign to show
+        number = 0.0; // -0 has no sign to show
     const std::string fixed = FormatDoubleFixed(number, decimals);
     const bool negative = fixed[0] == '-';
     const size_t start = negative ? 1 : 0;
-    const size_t point = fixed.find('.');   // npos exactly when decimals is 0
-    const std::string whole = fixed.substr(start, point == std::string::npos ? point : point - start);
-    const std::string fraction = point == std::string::npos ? std::string() : fixed.substr(point + 1);
+    const size_t point = fixed.find('.'); // npos exactly when decimals is 0
+    const std::string whole =
+        fixed.substr(start, point == std::string::npos ? point : point - start);
+    const std::string fraction =
+        point == std::string::npos ? std::string() : fixed.substr(point + 1);
 
     std::string text = negative ? "-" : "";
     if (whole != "0" || decimals == 0) {

@@ -22,34 +22,34 @@
 ///   calendar of the date serials (1 January 1900 .. 31 December 2099).
 struct NumberFormat
 {
-    double value = 0.0;            // the number to format
+    double value = 0.0; // the number to format
     /// The settings used; the date formatters switch its century flag for the length of the call.
     mutable International international;
-    char zeroChar = '0';           // digit for the zeros that lead a fraction (0,05)
+    char zeroChar = '0'; // digit for the zeros that lead a fraction (0,05)
     char decimalSep = '.';
     char thousandSep = ',';
-    uint8_t symbolFirst = 1;       // 1: the currency symbol stands before the amount
-    int16_t currDigits = 2;        // the international currency digits (not used here)
+    uint8_t symbolFirst = 1; // 1: the currency symbol stands before the amount
+    int16_t currDigits = 2;  // the international currency digits (not used here)
     String currSymbol;
 
     // Set-up
-    void Init();                            // from international
-    void Init(const International& intl);   // takes intl as international, then Init()
+    void Init();                          // from international
+    void Init(const International& intl); // takes intl as international, then Init()
 
     // Numbers; decimals 0..255
-    String FormatGeneral() const;                      // 11 significant digits
-    String FormatFixed(uint8_t decimals) const;        // fixed decimals, thousands grouping
-    String FormatCurrency(uint8_t decimals) const;     // with the currency symbol
-    String FormatPercent(uint8_t decimals) const;      // value * 100, then " %"
-    String FormatScientific(uint8_t decimals) const;   // general form, digits by magnitude
+    String FormatGeneral() const;                    // 11 significant digits
+    String FormatFixed(uint8_t decimals) const;      // fixed decimals, thousands grouping
+    String FormatCurrency(uint8_t decimals) const;   // with the currency symbol
+    String FormatPercent(uint8_t decimals) const;    // value * 100, then " %"
+    String FormatScientific(uint8_t decimals) const; // general form, digits by magnitude
 
     // Dates and times of the value as a date serial
-    String FormatDate() const;              // short date, four-digit year
+    String FormatDate() const; // short date, four-digit year
     String FormatLongDate() const;
-    String FormatDateShortYear() const;     // short date, two-digit year
-    String FormatTime() const;              // without seconds
+    String FormatDateShortYear() const; // short date, two-digit year
+    String FormatTime() const;          // without seconds
     String FormatTimeSeconds() const;
-    String FormatDateTime() const;          // short date with two-digit year, blank, time with seconds
+    String FormatDateTime() const; // short date with two-digit year, blank, time with seconds
 
 private:
     String FormatGeneralDigits(int significant) const;

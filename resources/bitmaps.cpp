@@ -6,7 +6,7 @@ namespace {
 
 // The program's pictures: the about box (256, 257), the tool box (259-276), the frame icon
 // (1000).
-const char BMP_256[] =   // about box picture: a sheet with a column chart
+const char BMP_256[] = // about box picture: a sheet with a column chart
     "88888888888888888888888888888888"
     "80000000000000000000000000000008"
     "80888878888888788888887888888808"
@@ -40,7 +40,7 @@ const char BMP_256[] =   // about box picture: a sheet with a column chart
     "80000000000000000000000000000008"
     "88888888888888888888888888888888";
 
-const char BMP_257[] =   // about box picture after ten seconds: a sheet with a pie chart
+const char BMP_257[] = // about box picture after ten seconds: a sheet with a pie chart
     "88888888888888888888888888888888"
     "80000000000000000000000000000008"
     "80888878888888788888887888888808"
@@ -74,7 +74,7 @@ const char BMP_257[] =   // about box picture after ten seconds: a sheet with a 
     "80000000000000000000000000000008"
     "88888888888888888888888888888888";
 
-const char BMP_259[] =   // New
+const char BMP_259[] = // New
     "8888888888888888"
     "8880000000888888"
     "8880FFFFF0088888"
@@ -92,7 +92,7 @@ const char BMP_259[] =   // New
     "8880000000000888"
     "8888888888888888";
 
-const char BMP_260[] =   // Open
+const char BMP_260[] = // Open
     "8888888888888888"
     "8888888888088888"
     "8888888888800088"
@@ -110,7 +110,7 @@ const char BMP_260[] =   // Open
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_261[] =   // Save
+const char BMP_261[] = // Save
     "8888888888888888"
     "8000000000000008"
     "80110FFFFFF01108"
@@ -128,7 +128,7 @@ const char BMP_261[] =   // Save
     "8000000000000008"
     "8888888888888888";
 
-const char BMP_262[] =   // Print
+const char BMP_262[] = // Print
     "8888888888888888"
     "8888000000008888"
     "88880FFFFFF08888"
@@ -146,7 +146,7 @@ const char BMP_262[] =   // Print
     "8888000000008888"
     "8888888888888888";
 
-const char BMP_263[] =   // Preview
+const char BMP_263[] = // Preview
     "8888888888888888"
     "8000000088888888"
     "80FFFFF008888888"
@@ -164,7 +164,7 @@ const char BMP_263[] =   // Preview
     "8000000000088800"
     "8888888888888888";
 
-const char BMP_264[] =   // align left
+const char BMP_264[] = // align left
     "8888888888888888"
     "8888888888888888"
     "8800000000000088"
@@ -182,7 +182,7 @@ const char BMP_264[] =   // align left
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_265[] =   // align center
+const char BMP_265[] = // align center
     "8888888888888888"
     "8888888888888888"
     "8800000000000088"
@@ -200,7 +200,7 @@ const char BMP_265[] =   // align center
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_266[] =   // align right
+const char BMP_266[] = // align right
     "8888888888888888"
     "8888888888888888"
     "8800000000000088"
@@ -218,7 +218,7 @@ const char BMP_266[] =   // align right
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_267[] =   // align top
+const char BMP_267[] = // align top
     "8888888888888888"
     "8800000000000088"
     "880FFFFFFFFFF088"
@@ -236,7 +236,7 @@ const char BMP_267[] =   // align top
     "8800000000000088"
     "8888888888888888";
 
-const char BMP_268[] =   // align middle
+const char BMP_268[] = // align middle
     "8888888888888888"
     "8800000000000088"
     "880FFFFFFFFFF088"
@@ -254,7 +254,7 @@ const char BMP_268[] =   // align middle
     "8800000000000088"
     "8888888888888888";
 
-const char BMP_269[] =   // align bottom
+const char BMP_269[] = // align bottom
     "8888888888888888"
     "8800000000000088"
     "880FFFFFFFFFF088"
@@ -272,7 +272,7 @@ const char BMP_269[] =   // align bottom
     "8800000000000088"
     "8888888888888888";
 
-const char BMP_270[] =   // Paste
+const char BMP_270[] = // Paste
     "8888888888888888"
     "8888000088888888"
     "8000077000088888"
@@ -290,7 +290,7 @@ const char BMP_270[] =   // Paste
     "8000000FFFFFFF08"
     "8888880000000008";
 
-const char BMP_271[] =   // Copy
+const char BMP_271[] = // Copy
     "8888888888888888"
     "8000000008888888"
     "80FFFFFF08888888"
@@ -308,7 +308,7 @@ const char BMP_271[] =   // Copy
     "8888880000000008"
     "8888888888888888";
 
-const char BMP_272[] =   // Cut
+const char BMP_272[] = // Cut
     "8888888888888888"
     "8888078888708888"
     "8888807887088888"
@@ -326,7 +326,7 @@ const char BMP_272[] =   // Cut
     "8844444884444488"
     "8888888888888888";
 
-const char BMP_273[] =   // Delete
+const char BMP_273[] = // Delete
     "8888888888888888"
     "8888888888888888"
     "8800000000000088"
@@ -344,7 +344,7 @@ const char BMP_273[] =   // Delete
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_274[] =   // start a formula
+const char BMP_274[] = // start a formula
     "8888888888888888"
     "8888888888888888"
     "8888888888888888"
@@ -362,7 +362,7 @@ const char BMP_274[] =   // start a formula
     "8888888888888888"
     "8888888888888888";
 
-const char BMP_275[] =   // start a sum formula
+const char BMP_275[] = // start a sum formula
     "8888888888888888"
     "8888888888888888"
     "8880000000000888"
@@ -380,7 +380,7 @@ const char BMP_275[] =   // start a sum formula
     "8880000000000888"
     "8888888888888888";
 
-const char BMP_276[] =   // create chart
+const char BMP_276[] = // create chart
     "8888888888888888"
     "8088888888888888"
     "8088888888888888"
@@ -398,7 +398,7 @@ const char BMP_276[] =   // create chart
     "8000000000000008"
     "8888888888888888";
 
-const char BMP_1000[] =   // the frame icon
+const char BMP_1000[] = // the frame icon
     "00000000000000000000000000000000"
     "08888788888887888888878888888780"
     "08888788888887888888878888888780"
@@ -433,7 +433,7 @@ const char BMP_1000[] =   // the frame icon
     "00000000000000000000000000000000";
 
 // 9400-9499: small bitmaps used by the window library's own tests.
-const char TEST_NEW[] =    // a sheet of paper with a folded corner
+const char TEST_NEW[] = // a sheet of paper with a folded corner
     "8888888888888888"
     "8800000000888888"
     "880FFFFFF0088888"
@@ -451,7 +451,7 @@ const char TEST_NEW[] =    // a sheet of paper with a folded corner
     "8888888888888888"
     "8888888888888888";
 
-const char TEST_SAVE[] =   // a disk
+const char TEST_SAVE[] = // a disk
     "8888888888888888"
     "8000000000000088"
     "8011FFFFFFFF1088"
@@ -469,7 +469,7 @@ const char TEST_SAVE[] =   // a disk
     "8888888888888888"
     "8888888888888888";
 
-const char TEST_LEFT[] =   // lines aligned left
+const char TEST_LEFT[] = // lines aligned left
     "8888888888888888"
     "8888888888888888"
     "8800000000000888"
@@ -488,30 +488,14 @@ const char TEST_LEFT[] =   // lines aligned left
     "8888888888888888";
 
 const ResBitmap BITMAPS[] = {
-    {256, 32, 32, BMP_256},
-    {257, 32, 32, BMP_257},
-    {259, 16, 16, BMP_259},
-    {260, 16, 16, BMP_260},
-    {261, 16, 16, BMP_261},
-    {262, 16, 16, BMP_262},
-    {263, 16, 16, BMP_263},
-    {264, 16, 16, BMP_264},
-    {265, 16, 16, BMP_265},
-    {266, 16, 16, BMP_266},
-    {267, 16, 16, BMP_267},
-    {268, 16, 16, BMP_268},
-    {269, 16, 16, BMP_269},
-    {270, 16, 16, BMP_270},
-    {271, 16, 16, BMP_271},
-    {272, 16, 16, BMP_272},
-    {273, 16, 16, BMP_273},
-    {274, 16, 16, BMP_274},
-    {275, 16, 16, BMP_275},
-    {276, 16, 16, BMP_276},
-    {1000, 32, 32, BMP_1000},
-    {9400, 16, 16, TEST_NEW},
-    {9401, 16, 16, TEST_SAVE},
-    {9402, 16, 16, TEST_LEFT},
+    {256, 32, 32, BMP_256},   {257, 32, 32, BMP_257},    {259, 16, 16, BMP_259},
+    {260, 16, 16, BMP_260},   {261, 16, 16, BMP_261},    {262, 16, 16, BMP_262},
+    {263, 16, 16, BMP_263},   {264, 16, 16, BMP_264},    {265, 16, 16, BMP_265},
+    {266, 16, 16, BMP_266},   {267, 16, 16, BMP_267},    {268, 16, 16, BMP_268},
+    {269, 16, 16, BMP_269},   {270, 16, 16, BMP_270},    {271, 16, 16, BMP_271},
+    {272, 16, 16, BMP_272},   {273, 16, 16, BMP_273},    {274, 16, 16, BMP_274},
+    {275, 16, 16, BMP_275},   {276, 16, 16, BMP_276},    {1000, 32, 32, BMP_1000},
+    {9400, 16, 16, TEST_NEW}, {9401, 16, 16, TEST_SAVE}, {9402, 16, 16, TEST_LEFT},
 };
 
 } // namespace

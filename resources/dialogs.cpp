@@ -7,11 +7,17 @@ namespace {
 constexpr uint32_t GROUP = 0x00010000, DEFBUTTON = 0x00020000, CHECKED = 0x00040000;
 constexpr uint32_t SPIN = 0x00080000, BORDER = 0x0001, TABSTOP = 0x0004, CENTER = 0x0200;
 
-constexpr uint16_t UNIT_CM = 2;   // FieldUnit centimetre
+constexpr uint16_t UNIT_CM = 2; // FieldUnit centimetre
 
-#define ITEM(kind, id, x, y, w, h, text, help, bits) {kind, id, x, y, w, h, text, help, bits, 0, 0, 0, 0, 0, 0, 0}
-#define FIELD(kind, id, x, y, w, h, min, max, value, step, decimals, unit)                          \
-    {kind, id, x, y, w, h, nullptr, nullptr, BORDER | SPIN, min, max, value, step, decimals, unit, 0}
+#define ITEM(kind, id, x, y, w, h, text, help, bits)                                               \
+    {                                                                                              \
+        kind, id, x, y, w, h, text, help, bits, 0, 0, 0, 0, 0, 0, 0                                \
+    }
+#define FIELD(kind, id, x, y, w, h, min, max, value, step, decimals, unit)                         \
+    {                                                                                              \
+        kind, id, x, y, w, h, nullptr, nullptr, BORDER | SPIN, min, max, value, step, decimals,    \
+            unit, 0                                                                                \
+    }
 #define OK_AT(x, y) ITEM(RCK_OKBUTTON, 1, x, y, 40, 12, nullptr, nullptr, DEFBUTTON)
 #define CANCEL_AT(x, y) ITEM(RCK_CANCELBUTTON, 1, x, y, 40, 12, nullptr, nullptr, 0)
 #define HELP_AT(x, y) ITEM(RCK_HELPBUTTON, 1, x, y, 40, 12, nullptr, nullptr, 0)
@@ -21,7 +27,8 @@ const ResControl ABOUT_DIALOG[] = {
     ITEM(RCK_FIXEDTEXT, 2, 9, 4, 171, 18, "Tabrix 1.0", nullptr, CENTER),
     ITEM(RCK_FIXEDTEXT, 1, 37, 34, 114, 43,
          "A spreadsheet for one user.\nSheets, formulas, charts\nand embedded objects.\n"
-         "Written with the Toolkit\nclass library.", nullptr, CENTER),
+         "Written with the Toolkit\nclass library.",
+         nullptr, CENTER),
     {RCK_FIXEDBITMAP, 1, 3, 46, 23, 25, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 256},
     OK_AT(140, 102),
 };
@@ -38,8 +45,10 @@ const ResControl NUMBER_FORMAT_DIALOG[] = {
 // 4200: date format; the program replaces the button texts by examples.
 const ResControl DATE_FORMAT_DIALOG[] = {
     ITEM(RCK_GROUPBOX, 1, 13, 5, 110, 69, "Format", nullptr, 0),
-    ITEM(RCK_RADIOBUTTON, 1, 17, 23, 100, 12, "12/01/1901", "Datum mit voller Jahreszahl", GROUP | CHECKED),
-    ITEM(RCK_RADIOBUTTON, 2, 17, 38, 100, 12, "Tuesday, 1st Jan...", "Datum mit Wochentag und Monat ausgeschrieben", 0),
+    ITEM(RCK_RADIOBUTTON, 1, 17, 23, 100, 12, "12/01/1901", "Datum mit voller Jahreszahl",
+         GROUP | CHECKED),
+    ITEM(RCK_RADIOBUTTON, 2, 17, 38, 100, 12, "Tuesday, 1st Jan...",
+         "Datum mit Wochentag und Monat ausgeschrieben", 0),
     ITEM(RCK_RADIOBUTTON, 3, 17, 53, 100, 12, "12/01/01", "Datum ohne Jahrhundert", 0),
     OK_AT(129, 59),
     CANCEL_AT(129, 41),
@@ -186,7 +195,8 @@ const ResControl PATTERN_DIALOG[] = {
 // 9100: a dialog used by the window library's own tests, with one item of each kind.
 const ResControl TEST_DIALOG[] = {
     {RCK_FIXEDTEXT, 1, 6, 6, 80, 8, "~Decimals:", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_NUMERICFIELD, 1, 90, 4, 40, 12, nullptr, "number of decimals", BORDER | SPIN, 0, 10, 2, 1, 0, 0, 0},
+    {RCK_NUMERICFIELD, 1, 90, 4, 40, 12, nullptr, "number of decimals", BORDER | SPIN, 0, 10, 2, 1,
+     0, 0, 0},
     {RCK_GROUPBOX, 1, 4, 20, 130, 42, "Alignment", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
     {RCK_RADIOBUTTON, 1, 10, 30, 50, 10, "~Left", nullptr, GROUP | CHECKED, 0, 0, 0, 0, 0, 0, 0},
     {RCK_RADIOBUTTON, 2, 10, 42, 50, 10, "~Right", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -204,7 +214,10 @@ const ResControl TEST_DIALOG[] = {
     {RCK_PUSHBUTTON, 1, 90, 120, 40, 14, "~Color...", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-#define DIALOG(id, title, w, h, controls) {id, title, w, h, 0, controls, sizeof(controls) / sizeof(controls[0])}
+#define DIALOG(id, title, w, h, controls)                                                          \
+    {                                                                                              \
+        id, title, w, h, 0, controls, sizeof(controls) / sizeof(controls[0])                       \
+    }
 const ResDialog DIALOGS[] = {
     DIALOG(256, "ModalDialog", 189, 129, ABOUT_DIALOG),
     DIALOG(4100, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),

@@ -107,20 +107,15 @@ const ResMenuItem TEST_OPTIONS[] = {
     {RMK_ITEM, 9022, "F~5 key", "explicit key", 0, 0x0304, 0, 0},
 };
 
-#define MENU(id, items) {id, items, sizeof(items) / sizeof(items[0])}
+#define MENU(id, items)                                                                            \
+    {                                                                                              \
+        id, items, sizeof(items) / sizeof(items[0])                                                \
+    }
 const ResMenu MENUS[] = {
-    MENU(1000, SHEET_BAR),
-    MENU(1050, NOSHEET_BAR),
-    MENU(1051, NOSHEET_FILE),
-    MENU(1100, FILE_POPUP),
-    MENU(1200, EDIT_POPUP),
-    MENU(1300, FORMAT_POPUP),
-    MENU(1500, OPTIONS_POPUP),
-    MENU(1600, WINDOW_POPUP),
-    MENU(1700, HELP_POPUP),
-    {9000, TEST_BAR, 2},
-    {9010, TEST_FILE, 5},
-    {9020, TEST_OPTIONS, 2},
+    MENU(1000, SHEET_BAR),     MENU(1050, NOSHEET_BAR),  MENU(1051, NOSHEET_FILE),
+    MENU(1100, FILE_POPUP),    MENU(1200, EDIT_POPUP),   MENU(1300, FORMAT_POPUP),
+    MENU(1500, OPTIONS_POPUP), MENU(1600, WINDOW_POPUP), MENU(1700, HELP_POPUP),
+    {9000, TEST_BAR, 2},       {9010, TEST_FILE, 5},     {9020, TEST_OPTIONS, 2},
 };
 
 #undef MENU

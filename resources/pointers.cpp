@@ -5,7 +5,7 @@
 namespace {
 
 const ResPointer POINTERS[] = {
-    {1000, 7},   // the closed hand while a sheet object moves
+    {1000, 7}, // the closed hand while a sheet object moves
 };
 
 } // namespace

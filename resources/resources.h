@@ -14,22 +14,27 @@ const char* FindResString(uint16_t id);
 
 /// One entry of a menu: an item, a separator, or a popup whose entries are the menu resource
 /// popupId.
-enum ResMenuKind : uint16_t { RMK_ITEM = 0, RMK_SEPARATOR = 1, RMK_POPUP = 2 };
+enum ResMenuKind : uint16_t
+{
+    RMK_ITEM = 0,
+    RMK_SEPARATOR = 1,
+    RMK_POPUP = 2
+};
 /// Menu entry bits.
-constexpr uint16_t RMB_CHECKABLE = 0x0001;   // the item can carry a check mark
-constexpr uint16_t RMB_CHECKED = 0x0002;     // ... and starts checked
-constexpr uint16_t RMB_DISABLED = 0x0004;    // the item starts disabled
+constexpr uint16_t RMB_CHECKABLE = 0x0001; // the item can carry a check mark
+constexpr uint16_t RMB_CHECKED = 0x0002;   // ... and starts checked
+constexpr uint16_t RMB_DISABLED = 0x0004;  // the item starts disabled
 
 struct ResMenuItem
 {
-    uint16_t kind;       // ResMenuKind
-    uint16_t id;         // the item or popup id (0 for a separator)
+    uint16_t kind; // ResMenuKind
+    uint16_t id;   // the item or popup id (0 for a separator)
     const char* text;
-    const char* helpText;   // shown while the item is highlighted; "" or nullptr: none
-    uint16_t keyFunc;    // standard key function of the accelerator (KeyFuncType), 0 none
-    uint16_t keyCode;    // or an explicit accelerator key code (used when keyFunc is 0), 0 none
-    uint16_t bits;       // RMB_*
-    uint16_t popupId;    // RMK_POPUP: the menu resource with the popup's entries
+    const char* helpText; // shown while the item is highlighted; "" or nullptr: none
+    uint16_t keyFunc;     // standard key function of the accelerator (KeyFuncType), 0 none
+    uint16_t keyCode;     // or an explicit accelerator key code (used when keyFunc is 0), 0 none
+    uint16_t bits;        // RMB_*
+    uint16_t popupId;     // RMK_POPUP: the menu resource with the popup's entries
 };
 
 struct ResMenu
@@ -42,18 +47,22 @@ struct ResMenu
 const ResMenu* FindResMenu(uint16_t id);
 
 /// One button of a tool box, or a separator.
-enum ResToolBoxKind : uint16_t { RTK_BUTTON = 0, RTK_SEPARATOR = 1 };
-constexpr uint16_t RTB_CHECKABLE = 0x0001;   // the button shows a check state (set by the program)
+enum ResToolBoxKind : uint16_t
+{
+    RTK_BUTTON = 0,
+    RTK_SEPARATOR = 1
+};
+constexpr uint16_t RTB_CHECKABLE = 0x0001; // the button shows a check state (set by the program)
 constexpr uint16_t RTB_DISABLED = 0x0004;
 
 struct ResToolBoxItem
 {
-    uint16_t kind;       // ResToolBoxKind
+    uint16_t kind; // ResToolBoxKind
     uint16_t id;
-    const char* text;    // "" or nullptr: none
+    const char* text; // "" or nullptr: none
     const char* helpText;
-    uint16_t bitmapId;   // 0: none
-    uint16_t bits;       // RTB_*
+    uint16_t bitmapId; // 0: none
+    uint16_t bits;     // RTB_*
 };
 
 struct ResToolBox
@@ -66,38 +75,56 @@ struct ResToolBox
 const ResToolBox* FindResToolBox(uint16_t id);
 
 /// Message boxes: the kind chooses the symbol and the class that may load the box.
-enum ResMessBoxKind : uint16_t { RBK_INFO = 0, RBK_WARNING = 1, RBK_ERROR = 2, RBK_QUERY = 3 };
+enum ResMessBoxKind : uint16_t
+{
+    RBK_INFO = 0,
+    RBK_WARNING = 1,
+    RBK_ERROR = 2,
+    RBK_QUERY = 3
+};
 
 struct ResMessBox
 {
     uint16_t id;
-    uint16_t kind;       // ResMessBoxKind
-    uint32_t bits;       // buttons and default button, as the window style bits WB_OK ... WB_DEF_NO
+    uint16_t kind; // ResMessBoxKind
+    uint32_t bits; // buttons and default button, as the window style bits WB_OK ... WB_DEF_NO
     const char* text;
-    const char* title;   // nullptr: the application's name
+    const char* title; // nullptr: the application's name
 };
 
 const ResMessBox* FindResMessBox(uint16_t id);
 
 /// Dialog items. Positions and sizes are dialog units of the application font: x in quarters
 /// of its average character width, y in eighths of its height.
-enum ResControlKind : uint16_t {
-    RCK_WINDOW = 0,        // a plain window the program paints itself
-    RCK_CONTROL = 1,       // a control the program paints itself
-    RCK_PUSHBUTTON = 2, RCK_OKBUTTON = 3, RCK_CANCELBUTTON = 4, RCK_HELPBUTTON = 5,
-    RCK_RADIOBUTTON = 6, RCK_CHECKBOX = 7, RCK_GROUPBOX = 8, RCK_FIXEDTEXT = 9,
-    RCK_FIXEDBITMAP = 10, RCK_EDIT = 11, RCK_LISTBOX = 12, RCK_NUMERICFIELD = 13,
-    RCK_METRICFIELD = 14, RCK_SCROLLBAR = 15, RCK_MULTILINEEDIT = 16
+enum ResControlKind : uint16_t
+{
+    RCK_WINDOW = 0,  // a plain window the program paints itself
+    RCK_CONTROL = 1, // a control the program paints itself
+    RCK_PUSHBUTTON = 2,
+    RCK_OKBUTTON = 3,
+    RCK_CANCELBUTTON = 4,
+    RCK_HELPBUTTON = 5,
+    RCK_RADIOBUTTON = 6,
+    RCK_CHECKBOX = 7,
+    RCK_GROUPBOX = 8,
+    RCK_FIXEDTEXT = 9,
+    RCK_FIXEDBITMAP = 10,
+    RCK_EDIT = 11,
+    RCK_LISTBOX = 12,
+    RCK_NUMERICFIELD = 13,
+    RCK_METRICFIELD = 14,
+    RCK_SCROLLBAR = 15,
+    RCK_MULTILINEEDIT = 16
 };
 
 struct ResControl
 {
-    uint16_t kind;       // ResControlKind
-    uint16_t id;         // unique per kind within the dialog
-    int16_t x, y, width, height;   // dialog units
-    const char* text;    // label, initial text or title; nullptr: none
+    uint16_t kind;               // ResControlKind
+    uint16_t id;                 // unique per kind within the dialog
+    int16_t x, y, width, height; // dialog units
+    const char* text;            // label, initial text or title; nullptr: none
     const char* helpText;
-    uint32_t bits;       // window style bits: WB_GROUP, WB_DEFBUTTON, WB_CHECKED, WB_BORDER, ...
+    uint32_t bits; // window style bits: WB_GROUP, WB_DEFBUTTON, WB_CHECKED, WB_BORDER, ...
     // Fields: limits and initial value in the field's integer units, spin step, decimals,
     // unit (FieldUnit of metric fields); fixed bitmaps: the bitmap resource in bitmapId.
     int32_t min, max, value, spinSize;
@@ -110,7 +137,7 @@ struct ResDialog
 {
     uint16_t id;
     const char* title;
-    int16_t width, height;   // dialog units
+    int16_t width, height; // dialog units
     uint32_t bits;
     const ResControl* controls;
     uint16_t count;
@@ -124,7 +151,7 @@ struct ResBitmap
 {
     uint16_t id;
     uint16_t width, height;
-    const char* pixels;      // width * height characters
+    const char* pixels; // width * height characters
 };
 
 const ResBitmap* FindResBitmap(uint16_t id);

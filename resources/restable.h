@@ -5,8 +5,7 @@
 #include <iterator>
 
 /// The entry with the given id in a table sorted by its `id` field, or nullptr.
-template <class T, size_t N>
-const T* FindById(const T (&table)[N], uint16_t id)
+template <class T, size_t N> const T* FindById(const T (&table)[N], uint16_t id)
 {
     const T* end = std::end(table);
     const T* it = std::lower_bound(std::begin(table), end, id,

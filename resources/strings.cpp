@@ -54,7 +54,7 @@ const ResString STRINGS[] = {
 const char* FindResString(uint16_t id)
 {
     const ResString* end = std::end(STRINGS);
-    const ResString* it = std::lower_bound(std::begin(STRINGS), end, id,
-                                           [](const ResString& s, uint16_t key) { return s.id < key; });
+    const ResString* it = std::lower_bound(
+        std::begin(STRINGS), end, id, [](const ResString& s, uint16_t key) { return s.id < key; });
     return it != end && it->id == id ? it->text : nullptr;
 }

@@ -54,7 +54,7 @@ TEST_F(DialogTest, NumberFormatGivesFixedDecimalsOrFloating)
     NumberFormatDialog dialog(&Frame());
     EXPECT_FALSE(dialog.GetFloatingBox().IsChecked());
     dialog.SetDecimals(4);
-    ASSERT_EQ(dialog.Execute(), 0);   // Cancel: the caller reads nothing
+    ASSERT_EQ(dialog.Execute(), 0); // Cancel: the caller reads nothing
     uint8_t decimals = 99;
     EXPECT_EQ(dialog.GetFormat(decimals), FK_FIXED);
     EXPECT_EQ(decimals, 4);
@@ -120,8 +120,10 @@ TEST_F(DialogTest, AlignmentButtonsMapToTheirValues)
         VertAlign vertOut;
     };
     const Case cases[] = {
-        {HA_STANDARD, VA_TOP, HA_STANDARD, VA_TOP}, {HA_LEFT, VA_CENTER, HA_LEFT, VA_CENTER},
-        {HA_CENTER, VA_BOTTOM, HA_CENTER, VA_BOTTOM}, {HA_RIGHT, VA_TOP, HA_RIGHT, VA_TOP},
+        {HA_STANDARD, VA_TOP, HA_STANDARD, VA_TOP},
+        {HA_LEFT, VA_CENTER, HA_LEFT, VA_CENTER},
+        {HA_CENTER, VA_BOTTOM, HA_CENTER, VA_BOTTOM},
+        {HA_RIGHT, VA_TOP, HA_RIGHT, VA_TOP},
         {HA_FILL, VA_CENTER, HA_FILL, VA_CENTER},
         // Values without a button switch nothing on: standard, and bottom for the vertical.
         {7, 9, HA_STANDARD, VA_BOTTOM},
@@ -190,19 +192,19 @@ TEST_F(DialogTest, ColorChooserSelectsByMouseAndKeys)
 {
     ChooseColorDialog dialog(&Frame());
     ColorChooser& chooser = dialog.GetChooser();
-    EXPECT_EQ(chooser.GetSelectedColor(), 15);   // white
+    EXPECT_EQ(chooser.GetSelectedColor(), 15); // white
     dialog.SetColor(Color(COL_RED));
     EXPECT_EQ(chooser.GetSelectedColor(), COL_RED);
-    dialog.SetColor(Color(1, 2, 3));             // not a named colour
+    dialog.SetColor(Color(1, 2, 3)); // not a named colour
     EXPECT_EQ(chooser.GetSelectedColor(), 15);
-    dialog.SetColor(Color(COL_3DFACE));          // a system colour
+    dialog.SetColor(Color(COL_3DFACE)); // a system colour
     EXPECT_EQ(chooser.GetSelectedColor(), 15);
 
     const Size size = chooser.GetOutputSizePixel();
     const int32_t w = size.Width() / 4, h = size.Height() / 4;
     ASSERT_GT(w, 0);
     chooser.MouseButtonDown(LeftClickAt(w + 1, 2 * h + 1));
-    EXPECT_EQ(chooser.GetSelectedColor(), 9);     // row 2, column 1
+    EXPECT_EQ(chooser.GetSelectedColor(), 9); // row 2, column 1
     // The strip right of and below the grid belongs to the last column and row.
     chooser.MouseButtonDown(LeftClickAt(size.Width() - 1, size.Height() - 1));
     EXPECT_EQ(chooser.GetSelectedColor(), 15);
@@ -213,15 +215,16 @@ TEST_F(DialogTest, ColorChooserSelectsByMouseAndKeys)
     {
         uint16_t start, key, end;
     };
-    const Step steps[] = {{15, KEY_DOWN, 15}, {13, KEY_DOWN, 13}, {11, KEY_DOWN, 15},
-                          {2, KEY_UP, 2}, {6, KEY_UP, 2}, {0, KEY_LEFT, 0}, {4, KEY_LEFT, 3},
-                          {15, KEY_RIGHT, 15}, {3, KEY_RIGHT, 4}};
+    const Step steps[] = {{15, KEY_DOWN, 15}, {13, KEY_DOWN, 13},  {11, KEY_DOWN, 15},
+                          {2, KEY_UP, 2},     {6, KEY_UP, 2},      {0, KEY_LEFT, 0},
+                          {4, KEY_LEFT, 3},   {15, KEY_RIGHT, 15}, {3, KEY_RIGHT, 4}};
     for (const Step& s : steps) {
         chooser.SelectColor(s.start);
         chooser.KeyInput(KeyOf(s.key));
         EXPECT_EQ(chooser.GetSelectedColor(), s.end) << s.start << " " << s.key;
     }
-    AnswerOk<ChooseColorDialog>([](ChooseColorDialog& d) { d.GetChooser().SelectColor(COL_GREEN); });
+    AnswerOk<ChooseColorDialog>(
+        [](ChooseColorDialog& d) { d.GetChooser().SelectColor(COL_GREEN); });
     ASSERT_EQ(dialog.Execute(), 1);
     EXPECT_EQ(chooser.GetSelectedColor(), COL_GREEN);
 }
@@ -314,8 +317,8 @@ TEST_F(DialogTest, PatternDialogReturnsThePenInTheChosenStyle)
     {
         uint16_t start, key, end;
     };
-    const Step steps[] = {{3, KEY_DOWN, 0}, {3, KEY_RIGHT, 0}, {0, KEY_UP, 3}, {0, KEY_LEFT, 3},
-                          {1, KEY_DOWN, 2}, {2, KEY_UP, 1}};
+    const Step steps[] = {{3, KEY_DOWN, 0}, {3, KEY_RIGHT, 0}, {0, KEY_UP, 3},
+                          {0, KEY_LEFT, 3}, {1, KEY_DOWN, 2},  {2, KEY_UP, 1}};
     for (const Step& s : steps) {
         chooser.SelectPattern(s.start);
         chooser.KeyInput(KeyOf(s.key));
@@ -327,7 +330,8 @@ TEST_F(DialogTest, PatternDialogReturnsThePenInTheChosenStyle)
 TEST_F(DialogTest, FrameDialogKeepsColourAndPatternTogether)
 {
     FrameDialog dialog(&Frame());
-    for (CheckBox* box : {&dialog.GetTopBox(), &dialog.GetBottomBox(), &dialog.GetLeftBox(), &dialog.GetRightBox()})
+    for (CheckBox* box :
+         {&dialog.GetTopBox(), &dialog.GetBottomBox(), &dialog.GetLeftBox(), &dialog.GetRightBox()})
         EXPECT_TRUE(box->IsChecked());
     EXPECT_EQ(dialog.GetFramePen(), Pen());
 
@@ -357,8 +361,10 @@ TEST_F(DialogTest, FrameDialogKeepsColourAndPatternTogether)
     const Size size = preview.GetOutputSizePixel();
     preview.ChangePen(Pen(Color(COL_RED)));
     preview.Paint(Rectangle(Point(0, 0), size));
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(size.Width() / 2, size.Height() / 2)), Color(COL_RED));
-    EXPECT_NE(TestSeam::GetPixel(preview, Point(size.Width() / 2 - 3, size.Height() / 2)), Color(COL_RED));
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(size.Width() / 2, size.Height() / 2)),
+              Color(COL_RED));
+    EXPECT_NE(TestSeam::GetPixel(preview, Point(size.Width() / 2 - 3, size.Height() / 2)),
+              Color(COL_RED));
 }
 
 TEST_F(DialogTest, PrintProgressShowsThePageAndCancelStopsTheJob)
@@ -368,7 +374,7 @@ TEST_F(DialogTest, PrintProgressShowsThePageAndCancelStopsTheJob)
     EXPECT_EQ(std::string(box.GetPageText().GetText().GetStr()), "1");
     box.SetPage(12);
     EXPECT_EQ(std::string(box.GetPageText().GetText().GetStr()), "12");
-    EXPECT_EQ(box.CancelHdl(nullptr), 0);   // no job: nothing to stop, nothing breaks
+    EXPECT_EQ(box.CancelHdl(nullptr), 0); // no job: nothing to stop, nothing breaks
 }
 
 TEST_F(DialogTest, AboutBoxChangesItsPictureOnceAfterTenSeconds)

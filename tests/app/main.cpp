@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     TestSeam::InitApplication(argc, argv);
     // The start registers the document type: into a file of the test run, not the user's.
     // Test cases run as parallel processes, so each has a file of its own.
-    const DirEntry regDb = DirEntry::GetTempDir().Join(String("tabrix_regdb_") + String(int32_t(getpid())));
+    const DirEntry regDb =
+        DirEntry::GetTempDir().Join(String("tabrix_regdb_") + String(int32_t(getpid())));
     RegDb::SetFile(regDb.GetFull());
     char* words[] = {argv[0]};
     if (!g_application.Start(1, words))

@@ -4,14 +4,14 @@
 #include "resources/resources.h"
 #include "toolkit/tools/clock.h"
 #include "toolkit/tools/date.h"
+#include "toolkit/tools/memory.h"
 #include "toolkit/tools/time.h"
 #include "toolkit/win/clipboard.h"
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/menu.h"
+#include "toolkit/win/messbox.h"
 #include "toolkit/win/system.h"
 #include "toolkit/win/testinput.h"
-#include "toolkit/tools/memory.h"
-#include "toolkit/win/messbox.h"
 
 #include <algorithm>
 
@@ -36,8 +36,8 @@ void CollectMenuItems(uint16_t menuId, std::vector<uint16_t>& ids)
     }
 }
 
-const uint16_t SHEET_BUTTONS[] = {1103, 1106, 1109, 1201, 1202, 1203, 1204, 2001, 2002, 2003,
-                                  2004, 2005, 2006, 2007, 2008, 1210};
+const uint16_t SHEET_BUTTONS[] = {1103, 1106, 1109, 1201, 1202, 1203, 1204, 2001,
+                                  2002, 2003, 2004, 2005, 2006, 2007, 2008, 1210};
 
 TEST_F(MainFrameTest, StartsWithTheSheetMenusAndOneEmptySheet)
 {
@@ -70,7 +70,8 @@ TEST_F(MainFrameTest, TheLastSheetClosedSwitchesToTheNoSheetStateAndBack)
         const uint16_t id = box.GetItemId(pos);
         if (!id)
             continue;
-        const bool sheetButton = std::find(std::begin(SHEET_BUTTONS), std::end(SHEET_BUTTONS), id) != std::end(SHEET_BUTTONS);
+        const bool sheetButton = std::find(std::begin(SHEET_BUTTONS), std::end(SHEET_BUTTONS),
+                                           id) != std::end(SHEET_BUTTONS);
         EXPECT_EQ(box.IsItemEnabled(id), !sheetButton) << id;
     }
     // With no sheet the Edit and Options popups do not exist.
@@ -163,7 +164,8 @@ TEST_F(MainFrameTest, TheWaitStateDropsAllButTheProgressIds)
 {
     App().Wait(true);
     Frame().GetStatusBar().SetText(String("busy"));
-    for (uint16_t id : {CMD_NEW, CMD_CLOSE_ALL, CMD_TOOLBAR, CMD_QUIT, CMD_ABOUT, CMD_SAVE, CMD_EDIT_COMMIT}) {
+    for (uint16_t id :
+         {CMD_NEW, CMD_CLOSE_ALL, CMD_TOOLBAR, CMD_QUIT, CMD_ABOUT, CMD_SAVE, CMD_EDIT_COMMIT}) {
         Frame().DispatchCommand(id);
         EXPECT_EQ(WindowCount(), 1) << id;
         EXPECT_TRUE(Frame().GetToolBox().IsVisible());
@@ -181,7 +183,7 @@ TEST_F(MainFrameTest, TheWaitStateDropsAllButTheProgressIds)
 TEST_F(MainFrameTest, NoWindowClosesWhileTheApplicationWaits)
 {
     App().Wait(true);
-    EXPECT_FALSE(Frame().Close());   // the frame's close box
+    EXPECT_FALSE(Frame().Close()); // the frame's close box
     EXPECT_FALSE(ActiveSheet()->Close());
     EXPECT_TRUE(Frame().IsVisible());
     EXPECT_EQ(WindowCount(), 1);
@@ -241,10 +243,10 @@ TEST_F(MainFrameTest, FrameCommandsDoWhatTheySay)
 TEST_F(MainFrameTest, WithoutASheetSheetCommandsBeepAndFrameCommandsDoNot)
 {
     CloseAllSheets();
-    std::vector<uint16_t> sheetIds = {1103, 1104, 1105, 1106, 1107, 1109, 1205, 1206, 1207, 1208,
-                                      1209, 1210, 1211, 1301, 1302, 1303, 1304, 1305, 1306, 1307,
-                                      1309, 1310, 1311, 1312, 1501, 1502, 2001, 2002, 2003, 2004,
-                                      2005, 2006, 2007, 2008};
+    std::vector<uint16_t> sheetIds = {1103, 1104, 1105, 1106, 1107, 1109, 1205, 1206, 1207,
+                                      1208, 1209, 1210, 1211, 1301, 1302, 1303, 1304, 1305,
+                                      1306, 1307, 1309, 1310, 1311, 1312, 1501, 1502, 2001,
+                                      2002, 2003, 2004, 2005, 2006, 2007, 2008};
     for (uint16_t id = 1978; id <= 1999; ++id)
         sheetIds.push_back(id);
     for (uint16_t id : sheetIds) {
@@ -253,7 +255,8 @@ TEST_F(MainFrameTest, WithoutASheetSheetCommandsBeepAndFrameCommandsDoNot)
         EXPECT_EQ(TestSeam::GetBeepCount(), 1u) << id;
     }
     TestSeam::ResetCounters();
-    for (uint16_t id : {CMD_CUT, CMD_COPY, CMD_PASTE, CMD_DELETE, CMD_CASCADE, CMD_TILE, CMD_ARRANGE, CMD_CLOSE_ALL})
+    for (uint16_t id : {CMD_CUT, CMD_COPY, CMD_PASTE, CMD_DELETE, CMD_CASCADE, CMD_TILE,
+                        CMD_ARRANGE, CMD_CLOSE_ALL})
         Frame().DispatchCommand(id);
     EXPECT_EQ(TestSeam::GetBeepCount(), 0u);
     EXPECT_TRUE(TestSeam::GetModalLog().empty());
@@ -290,13 +293,15 @@ TEST_F(MainFrameTest, OpenUsesTheChosenFilterAsFileType)
     answer.action = [&](const ModalRun& run) {
         auto* dialog = static_cast<FileDialog*>(run.object);
         for (uint16_t i = 0; i < dialog->GetFilterCount(); ++i)
-            filters.push_back(std::string(dialog->GetFilterName(i).GetStr()) + " " + dialog->GetFilterMask(i).GetStr());
+            filters.push_back(std::string(dialog->GetFilterName(i).GetStr()) + " " +
+                              dialog->GetFilterMask(i).GetStr());
         dialog->SetPath(String(path));
         dialog->SetCurFilter(String("CSV"));
     };
     TestSeam::PushModalAnswer(answer);
     Frame().DispatchCommand(CMD_OPEN);
-    EXPECT_EQ(filters, (std::vector<std::string>{"Tabrix *.TB", "WK? *.WK?", "CSV *.CSV", "DBF *.DBF"}));
+    EXPECT_EQ(filters,
+              (std::vector<std::string>{"Tabrix *.TB", "WK? *.WK?", "CSV *.CSV", "DBF *.DBF"}));
     ASSERT_EQ(WindowCount(), 2);
     SheetWindow* opened = ActiveSheet();
     EXPECT_EQ(std::string(opened->GetFileType().GetStr()), "CSV");
@@ -326,7 +331,7 @@ TEST_F(MainFrameTest, MenusShowHelpTextsAndAdjustTheEditPopup)
     StatusBar& status = Frame().GetStatusBar();
     HelpTextProbe probe;
     bar->ChangeHighlightHdl(Link(&probe, &HelpTextProbe::MenuHighlight));
-    App().Wait(true);   // the chosen items themselves are dropped
+    App().Wait(true); // the chosen items themselves are dropped
     bar->ChooseItem(CMD_SAVE);
     bar->ChooseItem(CMD_FILL_BELOW);
     bar->ChangeHighlightHdl(Link(&Frame(), &MainFrame::MenuHighlightHdl));
@@ -404,14 +409,16 @@ TEST_F(MainFrameTest, StatusBarShowsCircularNoteDateAndTime)
     const International& intl = App().GetAppInternational();
     EXPECT_EQ(status.GetItemText(FrameStatusBar::ITEM_CIRCULAR), String());
     EXPECT_EQ(status.GetItemText(FrameStatusBar::ITEM_DATE), intl.GetDate(Date(9, 3, 2024)));
-    EXPECT_EQ(status.GetItemText(FrameStatusBar::ITEM_TIME), intl.GetTime(Time(14, 5, 7), true, false));
+    EXPECT_EQ(status.GetItemText(FrameStatusBar::ITEM_TIME),
+              intl.GetTime(Time(14, 5, 7), true, false));
 
     sheet->GetModel().SetAutoRecalc(true);
     sheet->CommitEntry(String("=B1+1"), Pair(0, 0));
     sheet->CommitEntry(String("=A1+1"), Pair(1, 0));
     ASSERT_TRUE(sheet->IsCircular());
     TestSeam::RunIdle();
-    EXPECT_EQ(std::string(status.GetItemText(FrameStatusBar::ITEM_CIRCULAR).GetStr()), "circular ref.");
+    EXPECT_EQ(std::string(status.GetItemText(FrameStatusBar::ITEM_CIRCULAR).GetStr()),
+              "circular ref.");
     SetFixedClock(nullptr);
 }
 
@@ -442,8 +449,8 @@ TEST_F(MainFrameTest, SettingsAreReadByTheirRules)
     };
     const Case cases[] = {
         {"N", "N", "N", false, false, false},
-        {"n", "n", "n", true, true, true},    // only an exact "N" counts
-        {"Y", "", "", true, true, false},     // empty values: shown, and the country (USA) decides
+        {"n", "n", "n", true, true, true}, // only an exact "N" counts
+        {"Y", "", "", true, true, false},  // empty values: shown, and the country (USA) decides
         {"x", "Y", "yes", true, true, true},
     };
     App().ChangeAppInternational(International::MakeUS());
@@ -471,11 +478,11 @@ TEST_F(MainFrameTest, ThePositionIsRestoredOrTheFrameMaximised)
     };
     const std::vector<Case> cases = {
         {"10,20,640,480", false},
-        {" 30, 40 ,500x,300", false},   // C-style numbers: blanks, sign, digits up to the rest
-        {"max", true},                  // upper-cased first
+        {" 30, 40 ,500x,300", false}, // C-style numbers: blanks, sign, digits up to the rest
+        {"max", true},                // upper-cased first
         {"MAX", true},
         {"", true},
-        {"10,20", true},                // missing width and height read as 0
+        {"10,20", true}, // missing width and height read as 0
         {"-5x,7", true},
         {"10,20,0,480", true},
         {"10,20,640,-480", true},
@@ -483,7 +490,7 @@ TEST_F(MainFrameTest, ThePositionIsRestoredOrTheFrameMaximised)
         // Entirely off every screen: a stale position of a screen that is gone.
         {std::to_string(screen.Right() + 100) + ",20,640,480", true},
         {"-2000,-2000,640,480", true},
-        {"99999999999999,20,640,480", true},   // saturates instead of overflowing
+        {"99999999999999,20,640,480", true}, // saturates instead of overflowing
         {"10,20,99999999999,99999999999", false},
     };
     for (const Case& c : cases) {
@@ -511,7 +518,7 @@ TEST_F(MainFrameTest, SettingsSurviveARestart)
     const bool cm = Frame().IsCentimeters();
     Frame().Restore();
     Frame().SetPosSizePixel(50, 60, 620, 440);
-    Frame().ChangePosPixel(Point(50, 60));   // as the user moves it: the outer frame's place
+    Frame().ChangePosPixel(Point(50, 60)); // as the user moves it: the outer frame's place
     TestSeam::ProcessEvents();
     Frame().DispatchCommand(CMD_QUIT);
     EXPECT_FALSE(Frame().IsVisible());
@@ -541,7 +548,7 @@ TEST_F(MainFrameTest, ARefusedCloseStillWritesTheSettingsAndKeepsEverything)
     SheetWindow* sheet = ActiveSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->GetModel().SetModified(true);
-    TestSeam::PushModalAnswer(RET_CANCEL);   // "Save changes?"
+    TestSeam::PushModalAnswer(RET_CANCEL); // "Save changes?"
     EXPECT_FALSE(Frame().Close());
     EXPECT_EQ(ReadSetting("BOX"), "Y");
     EXPECT_TRUE(Frame().IsVisible());
@@ -559,7 +566,7 @@ TEST_F(MainFrameTest, RunningOutOfMemoryWarnsOnceAndAsksTheSheetToStop)
     ASSERT_TRUE(SheetApplication::IsFirstReserveHeld());
     {
         AllocFaults fault(1);
-        int* p = TryNew<int>(5);   // fails, the handler frees the reserve, the retry succeeds
+        int* p = TryNew<int>(5); // fails, the handler frees the reserve, the retry succeeds
         ASSERT_NE(p, nullptr);
         delete p;
     }

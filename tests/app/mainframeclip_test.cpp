@@ -67,7 +67,7 @@ TEST_F(ClipboardTest, PrivatePasteKeepsTheCopyForAnotherPaste)
     Model().SetCursor(Pair(3, 3));
     Dispatch(CMD_PASTE);
     EXPECT_EQ(TextAt(3, 3), "7");
-    EXPECT_EQ(TextAt(3, 4), "14");   // the formula moved with its cell
+    EXPECT_EQ(TextAt(3, 4), "14"); // the formula moved with its cell
     EXPECT_TRUE(Model().IsModified());
     Model().SetCursor(Pair(5, 0));
     Dispatch(CMD_PASTE);
@@ -143,7 +143,9 @@ TEST_F(ClipboardTest, CutMovesTheCellsAndDeleteAsksWhatGoes)
     ModalAnswer all;
     all.result = 1;
     all.action = [](const ModalRun& run) {
-        static_cast<DeleteCellsDialog*>(static_cast<ModalDialog*>(run.object))->GetAllButton().Check();
+        static_cast<DeleteCellsDialog*>(static_cast<ModalDialog*>(run.object))
+            ->GetAllButton()
+            .Check();
     };
     TestSeam::PushModalAnswer(all);
     Dispatch(CMD_DELETE);
@@ -156,7 +158,7 @@ TEST_F(ClipboardTest, ACancelledDeleteStillEmptiesTheCopyBuffer)
     Put(0, 0, "5");
     Model().SetCursor(Pair(0, 0));
     Dispatch(CMD_COPY);
-    Dispatch(CMD_DELETE);   // the dialog is cancelled
+    Dispatch(CMD_DELETE); // the dialog is cancelled
     EXPECT_EQ(TextAt(0, 0), "5");
     Model().SetCursor(Pair(4, 4));
     Dispatch(CMD_PASTE);

@@ -29,11 +29,13 @@ std::string ZoomText(const Fraction& zoom)
 // A preview dialog on the frame for a printer's job setup, sized as given.
 struct DialogOnPrinter
 {
-    explicit DialogOnPrinter(const Printer& printer, uint16_t pages, const Size& size = Size(800, 600))
+    explicit DialogOnPrinter(const Printer& printer, uint16_t pages,
+                             const Size& size = Size(800, 600))
         : block(printer.GetJobSetupSize())
     {
         EXPECT_TRUE(printer.GetJobSetup(block.data()));
-        dialog = std::make_unique<PreviewDialog>(GetMainFrame(), block.data(), uint32_t(block.size()), pages);
+        dialog = std::make_unique<PreviewDialog>(GetMainFrame(), block.data(),
+                                                 uint32_t(block.size()), pages);
         dialog->SetPosSizePixel(Point(0, 0), size);
     }
     std::vector<uint8_t> block;
@@ -83,7 +85,8 @@ protected:
     Color PreviewPixel(PreviewDialog& dialog, double x, double y)
     {
         const Size size = dialog.GetPreview().GetOutputSizePixel();
-        return TestSeam::GetPixel(dialog.GetPreview(), Point(int32_t(size.Width() * x), int32_t(size.Height() * y)));
+        return TestSeam::GetPixel(dialog.GetPreview(),
+                                  Point(int32_t(size.Width() * x), int32_t(size.Height() * y)));
     }
 };
 
@@ -92,19 +95,21 @@ TEST_F(PreviewTest, ZoomsInAndOutInSteps)
     Printer printer;
     DialogOnPrinter on(printer, 4);
     PreviewDialog& dialog = *on.dialog;
-    EXPECT_EQ(dialog.GetZoom().GetNumerator(), 0);   // whole page
+    EXPECT_EQ(dialog.GetZoom().GetNumerator(), 0); // whole page
     std::vector<std::string> zooms;
     for (int i = 0; i < 8; ++i) {
         dialog.GetZoomInButton().Click();
         zooms.push_back(ZoomText(dialog.GetZoom()));
     }
-    EXPECT_EQ(zooms, (std::vector<std::string>{"1/1", "3/2", "9/4", "27/8", "81/16", "243/32", "8/1", "8/1"}));
+    EXPECT_EQ(zooms, (std::vector<std::string>{"1/1", "3/2", "9/4", "27/8", "81/16", "243/32",
+                                               "8/1", "8/1"}));
     zooms.clear();
     for (int i = 0; i < 7; ++i) {
         dialog.GetZoomOutButton().Click();
         zooms.push_back(ZoomText(dialog.GetZoom()));
     }
-    EXPECT_EQ(zooms, (std::vector<std::string>{"16/3", "32/9", "64/27", "128/81", "256/243", "0/1", "0/1"}));
+    EXPECT_EQ(zooms, (std::vector<std::string>{"16/3", "32/9", "64/27", "128/81", "256/243", "0/1",
+                                               "0/1"}));
     EXPECT_EQ(dialog.GetPreview().GetZoomFactor().GetNumerator(), 0);
 
     // Whole Page from any zoom goes back to the whole page.
@@ -175,7 +180,7 @@ TEST_F(PreviewTest, ScrollBarsShowOnlyWhereTheZoomedPageDoesNotFit)
     dialog.GetHScrollBar().DoScrollAction(SCROLL_SET, 700);
     EXPECT_EQ(dialog.GetPageOffset(), Point(700, 0));
     EXPECT_EQ(dialog.GetPreview().GetPageOffset(), Point(700, 0));
-    dialog.GetZoomInButton().Click();   // now the page is taller than the area too
+    dialog.GetZoomInButton().Click(); // now the page is taller than the area too
     EXPECT_TRUE(dialog.GetVScrollBar().IsVisible());
     EXPECT_EQ(dialog.GetPageOffset(), Point(700, 0));
     dialog.GetVScrollBar().DoScrollAction(SCROLL_SET, 300);
@@ -200,7 +205,8 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
         int32_t column, row;
         ColorName color;
     };
-    const Corner corners[] = {{0, 0, COL_LIGHTRED}, {4, 0, COL_LIGHTBLUE}, {0, 9, COL_LIGHTGREEN}, {4, 9, COL_YELLOW}};
+    const Corner corners[] = {
+        {0, 0, COL_LIGHTRED}, {4, 0, COL_LIGHTBLUE}, {0, 9, COL_LIGHTGREEN}, {4, 9, COL_YELLOW}};
     for (const Corner& corner : corners) {
         Cell* cell = Model().GetOrCreateCell(corner.column, corner.row);
         ASSERT_NE(cell, nullptr);
@@ -234,10 +240,10 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
         Paint(dialog);
         EXPECT_TRUE(dialog.GetHScrollBar().IsVisible());
         EXPECT_TRUE(dialog.GetVScrollBar().IsVisible());
-        EXPECT_EQ(PreviewPixel(dialog, 0.05, 0.05), Color(COL_YELLOW));   // page 4's corner cell
+        EXPECT_EQ(PreviewPixel(dialog, 0.05, 0.05), Color(COL_YELLOW)); // page 4's corner cell
         dialog.GetHScrollBar().DoScrollAction(SCROLL_SET, dialog.GetHScrollBar().GetRange().Max());
         Paint(dialog);
-        EXPECT_EQ(PreviewPixel(dialog, 0.95, 0.05), Color(COL_WHITE));   // the page's right margin
+        EXPECT_EQ(PreviewPixel(dialog, 0.95, 0.05), Color(COL_WHITE)); // the page's right margin
     };
     driver.Arm();
     Run(CMD_PREVIEW);
@@ -245,7 +251,8 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
     ASSERT_EQ(RunsOf(MODAL_DIALOG).size(), 1u);
     EXPECT_EQ(RunsOf(MODAL_DIALOG)[0].resId, 5000);
     EXPECT_EQ(pageTexts, (std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}));
-    EXPECT_EQ(corners1, (std::vector<Color>{Color(COL_LIGHTRED), Color(COL_LIGHTBLUE), Color(COL_LIGHTGREEN), Color(COL_YELLOW)}));
+    EXPECT_EQ(corners1, (std::vector<Color>{Color(COL_LIGHTRED), Color(COL_LIGHTBLUE),
+                                            Color(COL_LIGHTGREEN), Color(COL_YELLOW)}));
     EXPECT_EQ(Sheet().GetPrinter().GetMapMode().GetMapUnit(), MAP_PIXEL);
 }
 
@@ -275,14 +282,14 @@ TEST_F(PreviewTest, DrawsThePagesWithTheLayoutItCounted)
     driver.Arm();
     Run(CMD_PREVIEW);
     ASSERT_TRUE(driver.ran);
-    EXPECT_EQ(seen, std::vector<Color>{Color(COL_LIGHTBLUE)});   // E1 leads page 2
+    EXPECT_EQ(seen, std::vector<Color>{Color(COL_LIGHTBLUE)}); // E1 leads page 2
 }
 
 TEST_F(PreviewTest, WithoutMemoryNoDialogOpens)
 {
     SheetApplication::ControlMemoryReserve(0);
     {
-        AllocFaults fault(1);   // the copy of the job setup
+        AllocFaults fault(1); // the copy of the job setup
         Sheet().ShowPreview();
     }
     SheetApplication::ControlMemoryReserve(1);

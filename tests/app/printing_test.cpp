@@ -37,7 +37,7 @@ struct PageText
 {
     Point pos;
     std::string text;
-    Rectangle clip;   // empty: no clipping
+    Rectangle clip; // empty: no clipping
 };
 
 struct PageRect
@@ -52,7 +52,7 @@ struct RecordedPage
     std::vector<PageText> texts;
     std::vector<PageRect> rects;
     std::vector<std::pair<Point, Point>> lines;
-    std::string order;   // one letter per drawing: r rectangle, t text, l line
+    std::string order; // one letter per drawing: r rectangle, t text, l line
 
     const PageText* Find(const std::string& text) const
     {
@@ -85,7 +85,8 @@ RecordedPage ReadPage(const GDIMetaFile& page)
             result.rects.push_back({r->GetRect(), fill});
             result.order += 'r';
         } else if (auto* t = dynamic_cast<const GDITextAct*>(action)) {
-            result.texts.push_back({t->GetPoint(), t->GetText().Copy(t->GetIndex(), t->GetCount()).GetStr(), clip});
+            result.texts.push_back(
+                {t->GetPoint(), t->GetText().Copy(t->GetIndex(), t->GetCount()).GetStr(), clip});
             result.order += 't';
         } else if (auto* l = dynamic_cast<const GDILineAct*>(action)) {
             result.lines.emplace_back(l->GetStartPoint(), l->GetEndPoint());
@@ -109,7 +110,8 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
-        m_pdf = std::string(Config::GetDirectory().GetStr()) + "/print-" + std::to_string(getpid()) + ".pdf";
+        m_pdf = std::string(Config::GetDirectory().GetStr()) + "/print-" +
+                std::to_string(getpid()) + ".pdf";
         std::remove(m_pdf.c_str());
         Sheet().GetPrinter().SetOutputFile(String(m_pdf.c_str()));
     }
@@ -146,14 +148,16 @@ protected:
     {
         const Printer& printer = Sheet().GetPrinter();
         for (int i = 0; i < 1000; ++i) {
-            if (!printer.IsPrinting() && printer.GetPrintedPageCount() >= printer.GetQueuedPageCount())
+            if (!printer.IsPrinting() &&
+                printer.GetPrintedPageCount() >= printer.GetQueuedPageCount())
                 break;
             TestSeam::ProcessEvents();
         }
     }
 
     /// The print dialog's answer: print pages first..last (0: the dialog's preset) in copies.
-    static void AnswerPrint(uint16_t first = 0, uint16_t last = 0, uint16_t copies = 1, bool collate = false)
+    static void AnswerPrint(uint16_t first = 0, uint16_t last = 0, uint16_t copies = 1,
+                            bool collate = false)
     {
         ModalAnswer answer;
         answer.result = 1;
@@ -191,7 +195,7 @@ protected:
 
 TEST_F(PrintingTest, EmptySheetPrintsOnePageWithItsFooterOnly)
 {
-    Model().Clear();   // not even A1 is used
+    Model().Clear(); // not even A1 is used
     EXPECT_EQ(Sheet().CountPages(A4), 1);
     bool drawn = false;
     const RecordedPage page = Record(1, &drawn);
@@ -217,20 +221,21 @@ TEST_F(PrintingTest, EmptySheetPrintsOnePageWithItsFooterOnly)
 TEST_F(PrintingTest, PagesStartAtA1WhateverTheUsedAreasCorner)
 {
     Model().Clear();
-    ASSERT_NE(Model().GetOrCreateCell(1, 2), nullptr);   // B3
-    ASSERT_NE(Model().GetOrCreateCell(2, 3), nullptr);   // C4
+    ASSERT_NE(Model().GetOrCreateCell(1, 2), nullptr); // B3
+    ASSERT_NE(Model().GetOrCreateCell(2, 3), nullptr); // C4
     const RecordedPage page = Record(1);
     // Every position of A1:C4 gets its background, white ones too, with no outline.
     ASSERT_EQ(page.rects.size(), 12u);
     EXPECT_EQ(page.rects.front().rect.TopLeft(), Point(0, 0));
-    const int32_t right = Model().GetColumnWidth(0) + Model().GetColumnWidth(1) + Model().GetColumnWidth(2);
+    const int32_t right =
+        Model().GetColumnWidth(0) + Model().GetColumnWidth(1) + Model().GetColumnWidth(2);
     int32_t bottom = 0;
     for (int32_t r = 0; r < 4; ++r)
         bottom += Model().GetRowHeight(r);
     EXPECT_EQ(page.rects.back().rect.BottomRight(), Point(Tenth(right), Tenth(bottom)));
     for (const PageRect& r : page.rects)
         EXPECT_EQ(r.fill, Color(COL_WHITE));
-    EXPECT_TRUE(page.lines.empty());   // no grid lines
+    EXPECT_TRUE(page.lines.empty()); // no grid lines
 }
 
 TEST_F(PrintingTest, PagesHoldWholeLinesAndRunAlongARowOfPagesFirst)
@@ -264,7 +269,7 @@ TEST_F(PrintingTest, PagesHoldWholeLinesAndRunAlongARowOfPagesFirst)
         pageRows.push_back(int32_t(tops.size()));
         backgrounds += page.rects.size();
     }
-    EXPECT_EQ(backgrounds, size_t(columns * rows));   // every cell on exactly one page
+    EXPECT_EQ(backgrounds, size_t(columns * rows)); // every cell on exactly one page
 
     // The column labels fill the first row of pages from left to right.
     int32_t across = 0;
@@ -316,7 +321,7 @@ TEST_F(PrintingTest, HugeAndZeroSizedSheetsStayCountable)
     const RecordedPage last = Record(MAX_PAGE_COUNT, &drawn);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(last.Footer(), "Page:65535");
-    EXPECT_EQ(last.rects.size(), 2u);   // one column, two rows
+    EXPECT_EQ(last.rects.size(), 2u); // one column, two rows
 
     // Columns and rows of no size still take their grid line and the count ends.
     for (int32_t c = 0; c < MAX_COLUMNS; ++c)
@@ -341,14 +346,14 @@ TEST_F(PrintingTest, TextRunsOverEmptyNeighboursAndContinuesOnTheNextPage)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->pos, Point(Tenth(360), 0));
     EXPECT_EQ(text->clip.Left(), Tenth(360));
-    EXPECT_EQ(text->clip.Right(), Tenth(720));   // the page's last column D
+    EXPECT_EQ(text->clip.Right(), Tenth(720)); // the page's last column D
 
     const RecordedPage second = Record(2);
     text = second.Find("a text far too long for its cell");
-    ASSERT_NE(text, nullptr);   // drawn from C, left of the page, so its rest shows
+    ASSERT_NE(text, nullptr); // drawn from C, left of the page, so its rest shows
     EXPECT_EQ(text->pos, Point(-Tenth(360), 0));
     EXPECT_EQ(text->clip.Left(), -Tenth(360));
-    EXPECT_EQ(text->clip.Right(), Tenth(360));   // up to F, before G's text
+    EXPECT_EQ(text->clip.Right(), Tenth(360)); // up to F, before G's text
     ASSERT_NE(second.Find("stop"), nullptr);
     EXPECT_EQ(second.Find("stop")->pos, Point(Tenth(360), 0));
 
@@ -357,11 +362,11 @@ TEST_F(PrintingTest, TextRunsOverEmptyNeighboursAndContinuesOnTheNextPage)
     Model().SetColumnWidth(0, 20);
     const RecordedPage narrow = Record(1);
     ASSERT_FALSE(narrow.texts.empty());
-    const PageText& number = narrow.texts[1];   // after the footer
+    const PageText& number = narrow.texts[1]; // after the footer
     EXPECT_EQ(number.text, std::string(Model().GetCell(0, 0)->GetDisplayText().GetStr()));
     EXPECT_EQ(number.text.find('#'), std::string::npos);
     EXPECT_EQ(number.clip, Rectangle(0, 0, Tenth(20), Tenth(Model().GetRowHeight(0))));
-    EXPECT_LT(number.pos.X(), 0);   // right-aligned, wider than the cell
+    EXPECT_LT(number.pos.X(), 0); // right-aligned, wider than the cell
 }
 
 TEST_F(PrintingTest, AlignsTextsInTheirCells)
@@ -372,8 +377,11 @@ TEST_F(PrintingTest, AlignsTextsInTheirCells)
         uint8_t horz;
         uint8_t vert;
     };
-    const Case cases[] = {{HA_LEFT, VA_TOP}, {HA_CENTER, VA_CENTER}, {HA_RIGHT, VA_BOTTOM},
-                          {HA_STANDARD, VA_TOP}, {HA_FILL, VA_TOP}};
+    const Case cases[] = {{HA_LEFT, VA_TOP},
+                          {HA_CENTER, VA_CENTER},
+                          {HA_RIGHT, VA_BOTTOM},
+                          {HA_STANDARD, VA_TOP},
+                          {HA_FILL, VA_TOP}};
     for (int32_t r = 0; r < 5; ++r) {
         Model().SetRowHeight(r, 60);
         PutText(0, r, "ab");
@@ -388,13 +396,13 @@ TEST_F(PrintingTest, AlignsTextsInTheirCells)
         const Rectangle& cell = page.rects[r].rect;
         offsets.push_back(page.texts[r + 1].pos - cell.TopLeft());
     }
-    EXPECT_EQ(offsets[0], Point(0, 0));                        // left, top
-    EXPECT_GT(offsets[2].X(), offsets[1].X());                 // right beyond centre
+    EXPECT_EQ(offsets[0], Point(0, 0));        // left, top
+    EXPECT_GT(offsets[2].X(), offsets[1].X()); // right beyond centre
     EXPECT_GT(offsets[1].X(), 0);
-    EXPECT_NEAR(offsets[1].X(), offsets[2].X() / 2, 1);        // centre: half the free width
-    EXPECT_GT(offsets[2].Y(), offsets[1].Y());                 // bottom below middle
+    EXPECT_NEAR(offsets[1].X(), offsets[2].X() / 2, 1); // centre: half the free width
+    EXPECT_GT(offsets[2].Y(), offsets[1].Y());          // bottom below middle
     EXPECT_NEAR(offsets[1].Y(), offsets[2].Y() / 2, 1);
-    EXPECT_EQ(offsets[3], Point(0, 0));                        // standard: a text goes left
+    EXPECT_EQ(offsets[3], Point(0, 0)); // standard: a text goes left
     // Fill repeats the text past the cell's right edge; the clip cuts the rest.
     const std::string& filled = page.texts[5].text;
     EXPECT_EQ(offsets[4], Point(0, 0));
@@ -410,11 +418,11 @@ TEST_F(PrintingTest, BackgroundsThenTextsThenFrames)
     framed->SetFrame(FRAME_SIDES | (PEN_SOLID << FRAME_STYLE_SHIFT) | COL_BLUE);
     PutText(1, 1, "plain");
     const RecordedPage page = Record(1);
-    ASSERT_EQ(page.rects.size(), 4u);            // A1:B2
+    ASSERT_EQ(page.rects.size(), 4u); // A1:B2
     EXPECT_EQ(page.rects[0].fill, Color(COL_LIGHTRED));
     EXPECT_EQ(page.rects[1].fill, Color(COL_WHITE));
-    ASSERT_EQ(page.lines.size(), 4u);            // A1's frame, no grid
-    EXPECT_EQ(page.order, "trrrrtllllt");        // footer, backgrounds, A1 and its frame, B2
+    ASSERT_EQ(page.lines.size(), 4u);     // A1's frame, no grid
+    EXPECT_EQ(page.order, "trrrrtllllt"); // footer, backgrounds, A1 and its frame, B2
     const Rectangle& cell = page.rects[0].rect;
     EXPECT_EQ(page.lines[0], std::make_pair(cell.TopLeft(), cell.BottomLeft()));
 }
@@ -422,13 +430,13 @@ TEST_F(PrintingTest, BackgroundsThenTextsThenFrames)
 TEST_F(PrintingTest, FindTextStartLooksLeftForAText)
 {
     PutText(1, 0, "text");
-    Model().GetOrCreateCell(3, 0);                       // present, empty
+    Model().GetOrCreateCell(3, 0); // present, empty
     Model().GetOrCreateCell(5, 0)->SetNumber(1);
-    EXPECT_EQ(Sheet().FindTextStart(Pair(4, 0)), Pair(1, 0));   // over an empty cell
+    EXPECT_EQ(Sheet().FindTextStart(Pair(4, 0)), Pair(1, 0)); // over an empty cell
     EXPECT_EQ(Sheet().FindTextStart(Pair(1, 0)), Pair(1, 0));
-    EXPECT_EQ(Sheet().FindTextStart(Pair(7, 0)), Pair(7, 0));   // a number stops the search
+    EXPECT_EQ(Sheet().FindTextStart(Pair(7, 0)), Pair(7, 0)); // a number stops the search
     EXPECT_EQ(Sheet().FindTextStart(Pair(0, 0)), Pair(0, 0));
-    EXPECT_EQ(Sheet().FindTextStart(Pair(4, 1)), Pair(4, 1));   // nothing in the row
+    EXPECT_EQ(Sheet().FindTextStart(Pair(4, 1)), Pair(4, 1)); // nothing in the row
 }
 
 // ---- The commands
@@ -475,7 +483,8 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
             EXPECT_TRUE(box->IsVisible());
             TestSeam::ClearModalLog();
             EXPECT_FALSE(Sheet().Close());
-            EXPECT_EQ(Messages(), std::vector<std::string>{"Sorry you must wait until I\xB4ve stopped printing."});
+            EXPECT_EQ(Messages(), std::vector<std::string>{
+                                      "Sorry you must wait until I\xB4ve stopped printing."});
         }
     }
     WaitForPrinter();
@@ -516,14 +525,16 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     }
     const char* expected[4] = {"TopLeft", "FarRight", "BottomLeft", "BottomRight"};
     for (int page = 1; page <= 4; ++page) {
-        const std::string text = run(std::string(pdftotext) + " -f " + std::to_string(page) + " -l " +
-                                     std::to_string(page) + " '" + m_pdf + "' -");
+        const std::string text = run(std::string(pdftotext) + " -f " + std::to_string(page) +
+                                     " -l " + std::to_string(page) + " '" + m_pdf + "' -");
         EXPECT_NE(text.find("Page:" + std::to_string(page)), std::string::npos) << text;
-        EXPECT_NE(text.find(expected[page - 1]), std::string::npos) << "page " << page << ": " << text;
+        EXPECT_NE(text.find(expected[page - 1]), std::string::npos)
+            << "page " << page << ": " << text;
         for (int other = 0; other < 4; ++other) {
             if (other == page - 1)
                 continue;
-            EXPECT_EQ(text.find(expected[other]), std::string::npos) << "page " << page << ": " << text;
+            EXPECT_EQ(text.find(expected[other]), std::string::npos)
+                << "page " << page << ": " << text;
         }
     }
 }
@@ -551,7 +562,7 @@ TEST_F(PrintingTest, TheProgressBoxsCancelStopsTheJob)
     EXPECT_LT(printer.GetPrintedPageCount(), 4);
     EXPECT_FALSE(box->IsVisible());
     EXPECT_TRUE(GetpApp()->GetAppMenu()->IsItemEnabled(CMD_PRINT));
-    EXPECT_TRUE(Sheet().Close());   // nothing prints any more
+    EXPECT_TRUE(Sheet().Close()); // nothing prints any more
     m_sheet = nullptr;
 }
 
@@ -600,7 +611,7 @@ TEST_F(PrintingTest, PrintDialogIsPresetWithThePages)
         printer = dialog->GetPrinter();
         EXPECT_EQ(run.parent, &Sheet());
     };
-    TestSeam::PushModalAnswer(answer);   // Cancel
+    TestSeam::PushModalAnswer(answer); // Cancel
     Run(CMD_PRINT);
     EXPECT_EQ(min, 1);
     EXPECT_EQ(max, 4);
@@ -675,7 +686,7 @@ TEST_F(PrintingTest, ChangePrinterRunsTheSetupDialogOnTheSheetsPrinter)
     UseWideColumns(5);
     PutText(4, 0, "x");
     Sheet().GetPrinter().ChangeMapMode(MapMode(MAP_10TH_MM));
-    EXPECT_EQ(Sheet().CountPages(Sheet().GetPrinter().GetOutputSize()), 1);   // 297 mm across
+    EXPECT_EQ(Sheet().CountPages(Sheet().GetPrinter().GetOutputSize()), 1); // 297 mm across
     Sheet().GetPrinter().ChangeMapMode(MapMode(MAP_PIXEL));
 }
 

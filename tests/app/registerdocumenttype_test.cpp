@@ -35,7 +35,7 @@ protected:
         RegDb::FailChangeAfter(0);
         ASSERT_EQ(chdir(m_cwd.c_str()), 0);
         (void)m_file.Kill();
-        RegDb::SetFile(String());   // later starts register in memory
+        RegDb::SetFile(String()); // later starts register in memory
     }
     DirEntry m_file;
     std::string m_cwd;
@@ -45,7 +45,7 @@ TEST_F(RegisterDocumentTypeTest, WritesTheThreeValuesForTheWorkingDirectory)
 {
     ASSERT_EQ(chdir("/tmp"), 0);
     EXPECT_TRUE(RegisterDocumentType());
-    EXPECT_TRUE(RegisterDocumentType());   // a second run leaves the same values
+    EXPECT_TRUE(RegisterDocumentType()); // a second run leaves the same values
     EXPECT_EQ(Query(".TB"), "TabrixSheet");
     EXPECT_EQ(Query("TabrixSheet"), "Tabrix");
     EXPECT_EQ(Query("TabrixSheet\\shell\\open\\command"), "/tmp\\tbx.exe %1");
@@ -61,7 +61,7 @@ TEST_F(RegisterDocumentTypeTest, StopsAtTheFirstValueThatFails)
 {
     // 1 creates the key; 2 is ".TB", 3 "TabrixSheet", 4 the command.
     for (int failing = 1; failing <= 4; ++failing) {
-        RegDb::SetFile(String());   // in memory, empty
+        RegDb::SetFile(String()); // in memory, empty
         RegDb::FailChangeAfter(failing);
         EXPECT_FALSE(RegisterDocumentType()) << failing;
         EXPECT_EQ(RegDb::GetOpenHandleCount(), 0u) << failing;

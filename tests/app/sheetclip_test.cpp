@@ -69,13 +69,14 @@ TEST_F(SheetClipTest, TextFromOtherProgramsIsEnteredCellByCell)
     struct Case
     {
         const char* text;
-        std::vector<std::pair<Pair, const char*>> cells;   // "" a present empty cell
+        std::vector<std::pair<Pair, const char*>> cells; // "" a present empty cell
         Pair absent;
     };
     const Case cases[] = {
         {"a\tb\r\nc", {{Pair(1, 1), "a"}, {Pair(2, 1), "b"}, {Pair(1, 2), "c"}}, Pair(2, 2)},
         {"a\t\tb", {{Pair(1, 1), "a"}, {Pair(2, 1), ""}, {Pair(3, 1), "b"}}, Pair(1, 2)},
-        {"1\t2\n3\t=B2+C2\n", {{Pair(1, 1), "1"}, {Pair(2, 1), "2"}, {Pair(1, 2), "3"}, {Pair(2, 2), "3"}},
+        {"1\t2\n3\t=B2+C2\n",
+         {{Pair(1, 1), "1"}, {Pair(2, 1), "2"}, {Pair(1, 2), "3"}, {Pair(2, 2), "3"}},
          Pair(1, 3)},
         {"x\r", {{Pair(1, 1), "x"}}, Pair(1, 2)},
         {"caf\xE9\x01!", {{Pair(1, 1), "caf\xE9!"}}, Pair(2, 1)},
@@ -84,7 +85,7 @@ TEST_F(SheetClipTest, TextFromOtherProgramsIsEnteredCellByCell)
         SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
         CloseAllSheets();
         SetUp();
-        ASSERT_TRUE(Clipboard::CopyString(String(c.text)));   // as another program puts it
+        ASSERT_TRUE(Clipboard::CopyString(String(c.text))); // as another program puts it
         Model().SetCursor(Pair(1, 1));
         Run(CMD_PASTE);
         for (const auto& [pos, text] : c.cells) {

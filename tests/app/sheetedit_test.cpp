@@ -46,9 +46,9 @@ int TagOf(const SheetModel& model, bool row, int32_t line)
 
 TEST_F(SheetEditTest, InsertRowMovesCellsHeightsDefaultsAndFormulas)
 {
-    Put(0, 0, "=A3+1");   // above the insertion point, pointing below it
+    Put(0, 0, "=A3+1"); // above the insertion point, pointing below it
     Put(0, 2, "10");
-    Put(1, 4, "=A3*2");   // below it, moving with its reference
+    Put(1, 4, "=A3*2"); // below it, moving with its reference
     Put(2, 5, "=$A$3");
     Model().SetRowHeight(2, 40);
     TagDefault(Model(), true, 2, 7);
@@ -68,7 +68,7 @@ TEST_F(SheetEditTest, InsertRowMovesCellsHeightsDefaultsAndFormulas)
     EXPECT_EQ(FormulaAt(2, 6), "=$A$4");
     EXPECT_EQ(ValueAt(0, 0), 11.0);
     EXPECT_EQ(ValueAt(1, 5), 20.0);
-    EXPECT_EQ(Model().GetRowHeight(1), heightOfRow1);   // the new row keeps the height there
+    EXPECT_EQ(Model().GetRowHeight(1), heightOfRow1); // the new row keeps the height there
     EXPECT_EQ(Model().GetRowHeight(3), 40);
     EXPECT_EQ(TagOf(Model(), true, 1), -1);
     EXPECT_EQ(TagOf(Model(), true, 2), -1);
@@ -90,7 +90,7 @@ TEST_F(SheetEditTest, RemoveColumnMovesWidthsDefaultsAndReferencesLeft)
     TagDefault(Model(), false, 1, 1);
     TagDefault(Model(), false, 3, 3);
     const uint16_t widthOfA = Model().GetColumnWidth(0);
-    Model().SetCursor(Pair(1, 0));   // column B goes
+    Model().SetCursor(Pair(1, 0)); // column B goes
 
     AnswerDialog<RowColumnDialog>(1, ChooseColumn);
     Run(CMD_REMOVE_ROW_COLUMN);
@@ -100,7 +100,7 @@ TEST_F(SheetEditTest, RemoveColumnMovesWidthsDefaultsAndReferencesLeft)
     EXPECT_EQ(Model().GetCell(3, 0), nullptr);
     EXPECT_EQ(FormulaAt(0, 0), "=C1+B1");
     EXPECT_EQ(ValueAt(0, 0), 7.0);
-    EXPECT_EQ(Model().GetColumnWidth(0), widthOfA);   // columns left of the removed one keep theirs
+    EXPECT_EQ(Model().GetColumnWidth(0), widthOfA); // columns left of the removed one keep theirs
     EXPECT_EQ(Model().GetColumnWidth(2), 120);
     EXPECT_EQ(TagOf(Model(), false, 1), -1);
     EXPECT_EQ(TagOf(Model(), false, 2), 3);
@@ -124,7 +124,7 @@ TEST_F(SheetEditTest, InsertColumnAndRemoveRowMoveReferencesWithTheCells)
     Model().SetCursor(Pair(0, 2));
     AnswerDialog<RowColumnDialog>(1, ChooseRow);
     Run(CMD_REMOVE_ROW_COLUMN);
-    EXPECT_EQ(ValueAt(1, 0), 1.0);   // rows above the removed one stay
+    EXPECT_EQ(ValueAt(1, 0), 1.0); // rows above the removed one stay
     EXPECT_EQ(FormulaAt(2, 1), "=B1*5");
     EXPECT_EQ(ValueAt(1, 2), 4.0);
     EXPECT_EQ(Model().GetCell(1, 3), nullptr);
@@ -156,7 +156,7 @@ TEST_F(SheetEditTest, InsertAndRemoveKeepEveryLineFormatWithItsLine)
         EXPECT_EQ(TagOf(Model(), row, 5), -1);
         EXPECT_EQ(TagOf(Model(), row, 6), 5);
         EXPECT_EQ(TagOf(Model(), row, last - 1), -1);
-        EXPECT_EQ(TagOf(Model(), row, last), 8);   // the last line's format left the sheet
+        EXPECT_EQ(TagOf(Model(), row, last), 8); // the last line's format left the sheet
         EXPECT_EQ(row ? Model().GetRowHeight(last) : Model().GetColumnWidth(last), 30);
 
         AnswerDialog<RowColumnDialog>(1, row ? ChooseRow : ChooseColumn);
@@ -209,7 +209,7 @@ TEST_F(SheetEditTest, FillSeriesRunsAlongRowsOrColumns)
     struct Case
     {
         bool rows;
-        double expected[2][3];   // [row][column] of A1:C2
+        double expected[2][3]; // [row][column] of A1:C2
     };
     const Case cases[] = {
         {true, {{1, 3, 5}, {7, 9, 11}}},
@@ -218,7 +218,7 @@ TEST_F(SheetEditTest, FillSeriesRunsAlongRowsOrColumns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows ? "rows" : "columns");
         Put(0, 0, "1");
-        Put(2, 1, "text");   // a present cell takes a number as well
+        Put(2, 1, "text"); // a present cell takes a number as well
         Mark(0, 0, 2, 1);
         AnswerDialog<FillDialog>(1, [&](FillDialog& dialog) {
             dialog.GetStepField().SetValue(2);
@@ -243,12 +243,12 @@ TEST_F(SheetEditTest, FillSeriesStartsFromTheFirstValueAndCopiesItsFormat)
         dialog.GetRowsButton().Check();
     });
     Run(CMD_FILL);
-    EXPECT_FALSE(Model().GetCell(0, 0)->HasFormula());   // its last value starts the series
+    EXPECT_FALSE(Model().GetCell(0, 0)->HasFormula()); // its last value starts the series
     EXPECT_EQ(ValueAt(0, 0), 6.0);
     EXPECT_EQ(ValueAt(0, 1), -1.0);
     EXPECT_EQ(ValueAt(0, 3), -15.0);
-    EXPECT_EQ(Model().GetCell(0, 1)->format, FK_DATE);     // made by the fill: the first's format
-    EXPECT_EQ(Model().GetCell(0, 2)->format, FK_PERCENT);  // present: its own
+    EXPECT_EQ(Model().GetCell(0, 1)->format, FK_DATE);    // made by the fill: the first's format
+    EXPECT_EQ(Model().GetCell(0, 2)->format, FK_PERCENT); // present: its own
     EXPECT_EQ(Model().GetCell(0, 3)->GetCodeLength(), 0);
 }
 
@@ -257,7 +257,7 @@ TEST_F(SheetEditTest, FillCommandsRefuseWithoutAMarkOrAStartValue)
     struct Case
     {
         uint16_t id;
-        const char* first;   // the top-left entry, nullptr for none
+        const char* first; // the top-left entry, nullptr for none
         bool mark;
         const char* message;
     };
@@ -277,7 +277,7 @@ TEST_F(SheetEditTest, FillCommandsRefuseWithoutAMarkOrAStartValue)
         if (c.mark)
             Mark(1, 1, 2, 2);
         else
-            Mark(1, 1, 1, 1);   // a single cell is no mark
+            Mark(1, 1, 1, 1); // a single cell is no mark
         Model().SetModified(false);
         TestSeam::ClearModalLog();
         Run(c.id);
@@ -296,7 +296,7 @@ TEST_F(SheetEditTest, FillRightCopiesTheFirstCellWithRelativeReferences)
     Put(0, 4, "=A1+1");
     Model().GetCell(0, 4)->horzAlign = HA_CENTER;
     Put(0, 5, "=$A$1");
-    Put(2, 6, "stays");   // a row whose first marked cell is absent is left alone
+    Put(2, 6, "stays"); // a row whose first marked cell is absent is left alone
     Put(1, 4, "=99");
     Mark(0, 4, 2, 6);
     Run(CMD_FILL_RIGHT);
@@ -332,7 +332,7 @@ TEST_F(SheetEditTest, FillRightWithoutMemoryForTheCodeLeavesAConstant)
 {
     Put(0, 0, "=2+3");
     Mark(0, 0, 1, 0);
-    ::ControlMemoryReserve(0);   // the fault is not to be cured by the reserve
+    ::ControlMemoryReserve(0); // the fault is not to be cured by the reserve
     {
         AllocFaults fault(1);
         Run(CMD_FILL_RIGHT);
@@ -350,7 +350,7 @@ TEST_F(SheetEditTest, FillRightWithoutMemoryForTheCodeLeavesAConstant)
 // stays as it was.
 TEST_F(SheetEditTest, InsertWithoutMemoryForTheMovedCellsChangesNothing)
 {
-    Put(0, 31, "1");   // moves into the next block of rows, which does not exist yet
+    Put(0, 31, "1"); // moves into the next block of rows, which does not exist yet
     Put(1, 0, "=A32");
     Model().SetCursor(Pair(0, 0));
     Model().SetModified(false);

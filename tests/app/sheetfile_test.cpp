@@ -34,9 +34,9 @@ std::string SmallDbf()
 {
     std::string header(32, '\0');
     header[0] = 3;
-    header[4] = 1;                    // one record
-    header[8] = char(32 + 2 * 32 + 1);  // header length
-    header[10] = char(1 + 8 + 4);       // record length
+    header[4] = 1;                     // one record
+    header[8] = char(32 + 2 * 32 + 1); // header length
+    header[10] = char(1 + 8 + 4);      // record length
     auto field = [](const char* name, char type, uint8_t length) {
         std::string d(32, '\0');
         for (int i = 0; name[i]; ++i)
@@ -99,8 +99,8 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
     struct Case
     {
         const char* saveFilter;
-        const char* typed;      // the name typed in Save as
-        const char* fileName;   // the file written
+        const char* typed;    // the name typed in Save as
+        const char* fileName; // the file written
         const char* openFilter;
         const char* typeAfterOpen;
         bool keepsFormulas;
@@ -110,7 +110,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         {"WK1", "book", "book.WK1", "WK?", "WK1", true},
         {"WKS", "book", "book.WKS", "WK?", "WKS", true},
         {"CSV", "book", "book.CSV", "CSV", "CSV", false},
-        {"CSV", "data.txt", "data.txt", "CSV", "CSV", false},   // an extension of its own stays
+        {"CSV", "data.txt", "data.txt", "CSV", "CSV", false}, // an extension of its own stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -152,7 +152,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         EXPECT_EQ(model.GetCell(2, 2)->value.GetVal(), 7.0);
         ASSERT_NE(model.GetCell(0, 1), nullptr);
         EXPECT_EQ(model.GetCell(0, 1)->HasFormula(), c.keepsFormulas);
-        EXPECT_EQ(model.GetCell(0, 1)->value.GetVal(), 25.0);   // computed after the load
+        EXPECT_EQ(model.GetCell(0, 1)->value.GetVal(), 25.0); // computed after the load
         EXPECT_FALSE(model.IsModified());
         EXPECT_TRUE(Messages().empty());
 
@@ -178,7 +178,7 @@ TEST_F(SheetFileTest, DbfIsReadAndSavedOnlyThroughSaveAs)
     EXPECT_EQ(sheet->GetModel().GetCell(1, 1)->value.GetVal(), 42.0);
     EXPECT_STREQ(sheet->GetFileType().GetStr(), "DBF");
 
-    ModalAnswer answer;   // the Save as dialog offers no DBF: cancel it
+    ModalAnswer answer; // the Save as dialog offers no DBF: cancel it
     answer.result = 0;
     answer.action = [](const ModalRun& run) {
         ASSERT_EQ(run.kind, MODAL_FILEDIALOG);
@@ -207,7 +207,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
     struct Case
     {
         const char* name;
-        const char* contents;   // nullptr: no such file
+        const char* contents; // nullptr: no such file
         const char* filter;
         const char* message;
     };
@@ -234,7 +234,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
         EXPECT_STREQ(sheet->GetFileType().GetStr(), "");
 
         sheet->CommitEntry(String("1"), Pair(0, 0));
-        Answer(0);   // Save goes to Save as, which is cancelled
+        Answer(0); // Save goes to Save as, which is cancelled
         Run(CMD_SAVE);
         EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
         EXPECT_TRUE(sheet->GetModel().IsModified());
@@ -249,7 +249,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
 TEST_F(SheetFileTest, AFailedSaveTellsTheUserAndKeepsTheModifiedFlag)
 {
     Put(0, 0, "1");
-    const fs::path target = m_dir / "missing" / "book.TB";   // no such directory
+    const fs::path target = m_dir / "missing" / "book.TB"; // no such directory
     AnswerFileDialog(target.string(), "Tabrix");
     Run(CMD_SAVE_AS);
     ASSERT_EQ(Messages().size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(SheetFileTest, AFailedSaveTellsTheUserAndKeepsTheModifiedFlag)
     Answer(RET_YES);
     Run(CMD_CLOSE);
     EXPECT_EQ(GetSheetApp()->GetWindowCount(), 1);
-    EXPECT_EQ(Messages().size(), 4u);   // "Save changes?" and the failure
+    EXPECT_EQ(Messages().size(), 4u); // "Save changes?" and the failure
 }
 
 TEST_F(SheetFileTest, LoadingRestoresTheDocumentsSettings)
@@ -327,5 +327,5 @@ TEST_F(SheetFileTest, TheStatusWindowShowsTextsAndMeasuresOnTheScreen)
     EXPECT_GT(smallX.Width(), 0);
     EXPECT_GT(largeX.Width(), smallX.Width());
     EXPECT_GT(largeX.Height(), smallX.Height());
-    EXPECT_EQ(status.GetTextSizeX(nullptr), own);   // measuring leaves the window's font alone
+    EXPECT_EQ(status.GetTextSizeX(nullptr), own); // measuring leaves the window's font alone
 }

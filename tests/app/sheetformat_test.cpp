@@ -48,40 +48,52 @@ TEST_F(SheetFormatTest, NumberFormatsGoToEveryCellOfTheMark)
         uint16_t id;
         std::function<void()> answer;
         uint16_t format;
-        uint8_t decimals;   // what the cells hold afterwards (they start with 5)
-        const char* text;   // what the display text of 0.75 holds
+        uint8_t decimals; // what the cells hold afterwards (they start with 5)
+        const char* text; // what the display text of 0.75 holds
     };
     const Case cases[] = {
         {CMD_FORMAT_FIXED,
-         [] { AnswerDialog<NumberFormatDialog>(1, [](NumberFormatDialog& d) {
-                  EXPECT_EQ(d.GetDecimalsField().GetValue(), 2);
-                  d.SetDecimals(3);
-              }); },
+         [] {
+             AnswerDialog<NumberFormatDialog>(1, [](NumberFormatDialog& d) {
+                 EXPECT_EQ(d.GetDecimalsField().GetValue(), 2);
+                 d.SetDecimals(3);
+             });
+         },
          FK_FIXED, 3, "0.750"},
         {CMD_FORMAT_FIXED,
-         [] { AnswerDialog<NumberFormatDialog>(1, [](NumberFormatDialog& d) {
-                  d.SetDecimals(4);
-                  d.GetFloatingBox().Check();
-              }); },
+         [] {
+             AnswerDialog<NumberFormatDialog>(1, [](NumberFormatDialog& d) {
+                 d.SetDecimals(4);
+                 d.GetFloatingBox().Check();
+             });
+         },
          FK_GENERAL, 0, "0.75"},
         {CMD_FORMAT_DATE,
-         [] { AnswerDialog<DateFormatDialog>(1, [](DateFormatDialog& d) { d.GetButton(2).Check(); }); },
+         [] {
+             AnswerDialog<DateFormatDialog>(1, [](DateFormatDialog& d) { d.GetButton(2).Check(); });
+         },
          FK_DATE_SHORTYEAR, 5, nullptr},
         {CMD_FORMAT_TIME,
-         [] { AnswerDialog<TimeFormatDialog>(1, [](TimeFormatDialog& d) { d.GetButton(1).Check(); }); },
+         [] {
+             AnswerDialog<TimeFormatDialog>(1, [](TimeFormatDialog& d) { d.GetButton(1).Check(); });
+         },
          FK_TIME_SECONDS, 5, nullptr},
         {CMD_FORMAT_CURRENCY,
-         [] { AnswerDialog<DecimalsDialog>(1, [](DecimalsDialog& d) {
-                  EXPECT_STREQ(d.GetText().GetStr(), "Currency Format:");
-                  EXPECT_EQ(d.GetField().GetValue(), International().GetCurrDigits());
-                  d.SetDecimals(1);
-              }); },
+         [] {
+             AnswerDialog<DecimalsDialog>(1, [](DecimalsDialog& d) {
+                 EXPECT_STREQ(d.GetText().GetStr(), "Currency Format:");
+                 EXPECT_EQ(d.GetField().GetValue(), International().GetCurrDigits());
+                 d.SetDecimals(1);
+             });
+         },
          FK_CURRENCY, 1, "0.8"},
         {CMD_FORMAT_PERCENT,
-         [] { AnswerDialog<DecimalsDialog>(1, [](DecimalsDialog& d) {
-                  EXPECT_STREQ(d.GetText().GetStr(), "Percent Format:");
-                  EXPECT_EQ(d.GetField().GetValue(), 2);
-              }); },
+         [] {
+             AnswerDialog<DecimalsDialog>(1, [](DecimalsDialog& d) {
+                 EXPECT_STREQ(d.GetText().GetStr(), "Percent Format:");
+                 EXPECT_EQ(d.GetField().GetValue(), 2);
+             });
+         },
          FK_PERCENT, 2, "75.00"},
     };
     for (const Case& c : cases) {
@@ -97,7 +109,7 @@ TEST_F(SheetFormatTest, NumberFormatsGoToEveryCellOfTheMark)
         for (int32_t row = 1; row <= 2; ++row) {
             for (int32_t column = 1; column <= 2; ++column) {
                 const Cell* cell = Model().GetCell(column, row);
-                ASSERT_NE(cell, nullptr);   // every position of the mark became a cell
+                ASSERT_NE(cell, nullptr); // every position of the mark became a cell
                 EXPECT_EQ(cell->format, c.format);
                 if (column == row) {
                     EXPECT_EQ(cell->decimals, c.decimals);
@@ -139,7 +151,7 @@ TEST_F(SheetFormatTest, WholeColumnsTakeTheFormatInTheirDefault)
     EXPECT_EQ(Model().GetColumnDefault(2)->format, FK_PERCENT);
     EXPECT_EQ(Model().GetCell(2, 3)->format, FK_PERCENT);
     EXPECT_EQ(Model().GetEffectiveCell(2, 4000)->format, FK_PERCENT);
-    EXPECT_EQ(Model().GetCell(2, 4000), nullptr);   // no cell is made for it
+    EXPECT_EQ(Model().GetCell(2, 4000), nullptr); // no cell is made for it
     EXPECT_EQ(Model().GetEffectiveCell(3, 3)->format, FK_GENERAL);
 }
 
@@ -204,15 +216,16 @@ TEST_F(SheetFormatTest, FrameWritesThePenIntoTheBorderAndSetsOnlyCheckedSides)
         d.GetBottomBox().Check(false);
         d.GetLeftBox().Check(false);
         d.GetRightBox().Check(false);
-        (void)d.ColorHdl(nullptr);   // the colour dialog answers next
+        (void)d.ColorHdl(nullptr); // the colour dialog answers next
     });
-    AnswerDialog<ChooseColorDialog>(1, [](ChooseColorDialog& d) { d.GetChooser().SelectColor(COL_RED); });
+    AnswerDialog<ChooseColorDialog>(
+        1, [](ChooseColorDialog& d) { d.GetChooser().SelectColor(COL_RED); });
     Run(CMD_FRAME);
     for (int32_t row = 1; row <= 3; ++row) {
         for (int32_t column = 1; column <= 3; ++column) {
             SCOPED_TRACE(::testing::Message() << column << "," << row);
             if (row == 2 && column == 2) {
-                EXPECT_EQ(Model().GetCell(2, 2), nullptr);   // inside: not touched
+                EXPECT_EQ(Model().GetCell(2, 2), nullptr); // inside: not touched
                 continue;
             }
             const uint16_t frame = Model().GetCell(column, row)->frame;
@@ -242,8 +255,8 @@ TEST_F(SheetFormatTest, FontIsChosenInPointsAndKeptInPixels)
     answer.action = [](const ModalRun& run) {
         ASSERT_EQ(run.kind, MODAL_FONTDIALOG);
         FontDialog& dialog = *static_cast<FontDialog*>(run.object);
-        EXPECT_EQ(dialog.GetFont().GetSize().Height(), 120);   // 16 pixels are 12 points
-        Font chosen(String("Courier"), Size(0, 245));           // 24.5 points
+        EXPECT_EQ(dialog.GetFont().GetSize().Height(), 120); // 16 pixels are 12 points
+        Font chosen(String("Courier"), Size(0, 245));        // 24.5 points
         chosen.ChangeWeight(WEIGHT_BOLD);
         dialog.ChangeFont(chosen);
     };
@@ -255,7 +268,7 @@ TEST_F(SheetFormatTest, FontIsChosenInPointsAndKeptInPixels)
     const Font& font = Model().GetFont(number);
     EXPECT_STREQ(font.GetName().GetStr(), "Courier");
     EXPECT_EQ(font.GetWeight(), WEIGHT_BOLD);
-    EXPECT_EQ(font.GetSize().Height(), 32);   // 24 points (tenths cut) at 96 dpi
+    EXPECT_EQ(font.GetSize().Height(), 32); // 24 points (tenths cut) at 96 dpi
     EXPECT_TRUE(font.IsTransparent());
 }
 
@@ -264,15 +277,15 @@ TEST_F(SheetFormatTest, ColumnWidthAndRowHeightInCentimetresOrInches)
     struct Case
     {
         bool centimeters;
-        uint16_t shown;    // the field's value for 64 pixels
-        uint16_t typed;    // the value confirmed
-        uint16_t pixels;   // the size it gives
+        uint16_t shown;  // the field's value for 64 pixels
+        uint16_t typed;  // the value confirmed
+        uint16_t pixels; // the size it gives
     };
     const Case cases[] = {
-        {true, 169, 169, 64},    // 1.69 cm; unchanged it stays 64
-        {true, 169, 254, 96},    // 2.54 cm: 96 pixels, one added, rounded down to even
-        {false, 67, 67, 64},     // 0.67 inch
-        {false, 67, 200, 192},   // 2 inches
+        {true, 169, 169, 64},  // 1.69 cm; unchanged it stays 64
+        {true, 169, 254, 96},  // 2.54 cm: 96 pixels, one added, rounded down to even
+        {false, 67, 67, 64},   // 0.67 inch
+        {false, 67, 200, 192}, // 2 inches
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.centimeters << " " << c.typed);

@@ -23,15 +23,32 @@ const uint8_t RANGE_REFS[RANGE_BYTES] = {1, 0, 2, 0, 3, 0, 4, 0};
 void MakeValue(char code, double number, CellValue& v)
 {
     switch (code) {
-    case 'e': break;
-    case 'n': v.SetNumber(number); break;
-    case 't': v.SetText("abc"); break;
-    case 'x': v.SetError(); break;
-    case 'a': v.SetNotAvailable(); break;
-    case 'p': v.SetPending(); break;
-    case 'r': v.SetRange(RANGE_REFS); break;
-    case '3': v.SetKindByte(3); break;
-    case '9': v.SetKindByte(9); break;
+    case 'e':
+        break;
+    case 'n':
+        v.SetNumber(number);
+        break;
+    case 't':
+        v.SetText("abc");
+        break;
+    case 'x':
+        v.SetError();
+        break;
+    case 'a':
+        v.SetNotAvailable();
+        break;
+    case 'p':
+        v.SetPending();
+        break;
+    case 'r':
+        v.SetRange(RANGE_REFS);
+        break;
+    case '3':
+        v.SetKindByte(3);
+        break;
+    case '9':
+        v.SetKindByte(9);
+        break;
     }
 }
 
@@ -42,7 +59,7 @@ struct ArithRow
 {
     char left;
     const char* results;
-    const char* states;   // the evaluator state after the operation, per right operand
+    const char* states; // the evaluator state after the operation, per right operand
 };
 
 const ArithRow ADD[] = {
@@ -82,14 +99,23 @@ const ArithRow DIVIDE[] = {
 void CheckResult(const CellValue& v, char expected, double sum)
 {
     switch (expected) {
-    case 'E': EXPECT_EQ(v.GetKind(), VK_ERROR); return;
-    case 'N': EXPECT_EQ(v.GetKind(), VK_NA); return;
-    case 'P': EXPECT_EQ(v.GetKind(), VK_PENDING); return;
+    case 'E':
+        EXPECT_EQ(v.GetKind(), VK_ERROR);
+        return;
+    case 'N':
+        EXPECT_EQ(v.GetKind(), VK_NA);
+        return;
+    case 'P':
+        EXPECT_EQ(v.GetKind(), VK_PENDING);
+        return;
     }
     ASSERT_EQ(v.GetKind(), VK_NUMBER);
     EXPECT_EQ(v.GetTextPtr(), nullptr);
-    const double number = expected == 'a' ? 5.0 : expected == 'b' ? 2.0 : expected == '-' ? -2.0
-                        : expected == 's' ? sum : 0.0;
+    const double number = expected == 'a'   ? 5.0
+                          : expected == 'b' ? 2.0
+                          : expected == '-' ? -2.0
+                          : expected == 's' ? sum
+                                            : 0.0;
     SetEvalState(ES_RUN);
     EXPECT_EQ(v.GetVal(), number);
 }
@@ -109,7 +135,7 @@ void RunTable(const ArithRow (&table)[N], CellValue& (CellValue::*op)(const Cell
             EXPECT_EQ(&result, &a);
             EXPECT_EQ(GetEvalState(), row.states[i] - '0');
             CheckResult(a, row.results[i], sum);
-            EXPECT_EQ(b.GetKind(), bBefore.GetKind());   // b is left alone
+            EXPECT_EQ(b.GetKind(), bBefore.GetKind()); // b is left alone
             EXPECT_TRUE(b.IsEqual(bBefore));
         }
     }
@@ -122,16 +148,31 @@ protected:
     void TearDown() override { SetEvalState(ES_RUN); }
 };
 
-TEST_F(CellValueTest, AddFollowsItsTable) { RunTable(ADD, &CellValue::Add, 7.0); }
-TEST_F(CellValueTest, SubtractFollowsItsTable) { RunTable(SUBTRACT, &CellValue::Subtract, 3.0); }
-TEST_F(CellValueTest, MultiplyFollowsItsTable) { RunTable(MULTIPLY, &CellValue::Multiply, 10.0); }
-TEST_F(CellValueTest, DivideFollowsItsTable) { RunTable(DIVIDE, &CellValue::Divide, 2.5); }
+TEST_F(CellValueTest, AddFollowsItsTable)
+{
+    RunTable(ADD, &CellValue::Add, 7.0);
+}
+TEST_F(CellValueTest, SubtractFollowsItsTable)
+{
+    RunTable(SUBTRACT, &CellValue::Subtract, 3.0);
+}
+TEST_F(CellValueTest, MultiplyFollowsItsTable)
+{
+    RunTable(MULTIPLY, &CellValue::Multiply, 10.0);
+}
+TEST_F(CellValueTest, DivideFollowsItsTable)
+{
+    RunTable(DIVIDE, &CellValue::Divide, 2.5);
+}
 
 TEST_F(CellValueTest, DivisionFaultsAreDetectedWithoutTraps)
 {
-    struct Case { double a, b; };
-    const Case cases[] = {{5.0, 0.0}, {0.0, 0.0}, {-5.0, -0.0}, {1e308, 1e-308},
-                          {5.0, std::nan("")}, {HUGE_VAL, 2.0}};
+    struct Case
+    {
+        double a, b;
+    };
+    const Case cases[] = {{5.0, 0.0},      {0.0, 0.0},          {-5.0, -0.0},
+                          {1e308, 1e-308}, {5.0, std::nan("")}, {HUGE_VAL, 2.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);
         CellValue a(c.a);
@@ -142,7 +183,7 @@ TEST_F(CellValueTest, DivisionFaultsAreDetectedWithoutTraps)
     }
     CellValue tiny(1e-300);
     SetEvalState(ES_RUN);
-    tiny.Divide(CellValue(1e300));   // underflow is no fault
+    tiny.Divide(CellValue(1e300)); // underflow is no fault
     EXPECT_TRUE(tiny.IsNumber());
     EXPECT_EQ(GetEvalState(), ES_RUN);
 }
@@ -159,9 +200,8 @@ TEST_F(CellValueTest, ComparisonsFollowTheOrderOfClasses)
     v[6].SetNotAvailable();
     v[7].SetPending();
     v[8].SetRange(RANGE_REFS);
-    const char* less[9] = {
-        "011110011", "001000000", "000000000", "011010000", "011000000",
-        "011110011", "011110011", "000000000", "000000000"};
+    const char* less[9] = {"011110011", "001000000", "000000000", "011010000", "011000000",
+                           "011110011", "011110011", "000000000", "000000000"};
     for (int i = 0; i < 9; ++i) {
         for (int j = 0; j < 9; ++j) {
             SCOPED_TRACE(testing::Message() << i << " vs " << j);
@@ -187,7 +227,7 @@ TEST_F(CellValueTest, EqualityOfKinds)
     EXPECT_FALSE(empty.IsEqual(zero));
     EXPECT_TRUE(error.IsEqual(error2));
     EXPECT_TRUE(na.IsEqual(na2));
-    EXPECT_FALSE(empty.IsLessOrEqual(error));   // the low class is unordered within itself
+    EXPECT_FALSE(empty.IsLessOrEqual(error)); // the low class is unordered within itself
     CellValue text;
     text.SetText("1");
     EXPECT_TRUE(text.Differs(CellValue(1.0)));
@@ -195,7 +235,7 @@ TEST_F(CellValueTest, EqualityOfKinds)
     CellValue r1, r2;
     r1.SetRange(RANGE_REFS);
     r2.SetRange(other);
-    EXPECT_TRUE(r1.IsEqual(r2));   // any two ranges are equal
+    EXPECT_TRUE(r1.IsEqual(r2)); // any two ranges are equal
 }
 
 TEST_F(CellValueTest, AssignKeepsTextsIndependent)
@@ -209,12 +249,12 @@ TEST_F(CellValueTest, AssignKeepsTextsIndependent)
     a.SetText("changed");
     EXPECT_EQ(b.GetText(), String("first"));
 
-    b.Assign(CellValue(3.0));   // number over text
+    b.Assign(CellValue(3.0)); // number over text
     EXPECT_TRUE(b.IsNumber());
     EXPECT_EQ(b.GetTextPtr(), nullptr);
     EXPECT_EQ(b.GetVal(), 3.0);
 
-    b.Assign(a);                // text over number
+    b.Assign(a); // text over number
     EXPECT_EQ(b.GetText(), String("changed"));
 
     CellValue copy(a);
@@ -276,7 +316,7 @@ TEST_F(CellValueTest, RangeOwnsItsReferenceBytes)
     EXPECT_EQ(std::memcmp(range.GetRange(), RANGE_REFS, RANGE_BYTES), 0);
     EXPECT_EQ(std::memcmp(copy.GetRange(), RANGE_REFS, RANGE_BYTES), 0);
     EXPECT_NE(copy.GetRange(), range.GetRange());
-    range.SetRange(range.GetRange());   // from its own bytes
+    range.SetRange(range.GetRange()); // from its own bytes
     EXPECT_EQ(std::memcmp(range.GetRange(), RANGE_REFS, RANGE_BYTES), 0);
     EXPECT_EQ(CellValue(1.0).GetRange(), nullptr);
 }
@@ -319,7 +359,7 @@ TEST_F(CellValueTest, SettersReleaseTheText)
     v.SetRange(RANGE_REFS);
     EXPECT_TRUE(v.IsRange());
     v.SetText("u");
-    v.Add(CellValue(1.0));   // text becomes 0 first
+    v.Add(CellValue(1.0)); // text becomes 0 first
     EXPECT_EQ(v.GetVal(), 1.0);
 }
 
@@ -339,9 +379,13 @@ TEST_F(CellValueTest, TextWithoutMemoryBecomesError)
 
 TEST(CellValueEvalState, MathErrorTypes)
 {
-    struct Case { int type; int16_t state; };
-    const Case cases[] = {{0, ES_RUN}, {1, ES_MATH_ERROR}, {7, ES_MATH_ERROR},
-                          {8, ES_RUN}, {254, ES_RUN}, {255, ES_NOT_AVAILABLE}, {-1, ES_RUN}};
+    struct Case
+    {
+        int type;
+        int16_t state;
+    };
+    const Case cases[] = {{0, ES_RUN},   {1, ES_MATH_ERROR},      {7, ES_MATH_ERROR}, {8, ES_RUN},
+                          {254, ES_RUN}, {255, ES_NOT_AVAILABLE}, {-1, ES_RUN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         SetEvalState(ES_RUN);

@@ -36,11 +36,15 @@ protected:
 
 TEST_F(DateSerialTest, DateToSerialCountsFrom1900WithALeapYear1900)
 {
-    struct Case { uint16_t y, m, d; double serial; };
+    struct Case
+    {
+        uint16_t y, m, d;
+        double serial;
+    };
     const Case cases[] = {
-        {0, 1, 1, 1},        {0, 2, 28, 59},      {0, 2, 29, 60},      {0, 3, 1, 61},
-        {0, 12, 31, 366},    {1, 1, 1, 367},      {95, 6, 15, 34865},  {99, 12, 31, 36525},
-        {100, 1, 1, 36526},  {100, 2, 29, 36585}, {199, 12, 31, 73050},
+        {0, 1, 1, 1},       {0, 2, 28, 59},      {0, 2, 29, 60},       {0, 3, 1, 61},
+        {0, 12, 31, 366},   {1, 1, 1, 367},      {95, 6, 15, 34865},   {99, 12, 31, 36525},
+        {100, 1, 1, 36526}, {100, 2, 29, 36585}, {199, 12, 31, 73050},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
@@ -51,8 +55,11 @@ TEST_F(DateSerialTest, DateToSerialCountsFrom1900WithALeapYear1900)
 
 TEST_F(DateSerialTest, DateRangeErrorsGiveZeroAndSetTheState)
 {
-    struct Case { uint16_t y, m, d; };
-    const Case cases[] = {{0, 2, 30}, {1, 2, 29}, {200, 1, 1}, {5, 13, 1}, {5, 1, 0},
+    struct Case
+    {
+        uint16_t y, m, d;
+    };
+    const Case cases[] = {{0, 2, 30}, {1, 2, 29}, {200, 1, 1},   {5, 13, 1},   {5, 1, 0},
                           {5, 0, 1},  {5, 4, 31}, {65535, 1, 1}, {5, 65535, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
@@ -72,8 +79,8 @@ TEST_F(DateSerialTest, EverySerialRoundTrips)
             ADD_FAILURE() << serial << " gave " << date.GetDate();
             break;
         }
-        if (SerialDay(serial) != date.GetDay() || SerialMonth(serial) != date.GetMonth()
-            || SerialYear(serial) != date.GetYear() - 1900) {
+        if (SerialDay(serial) != date.GetDay() || SerialMonth(serial) != date.GetMonth() ||
+            SerialYear(serial) != date.GetYear() - 1900) {
             ADD_FAILURE() << "components of " << serial;
             break;
         }
@@ -83,10 +90,15 @@ TEST_F(DateSerialTest, EverySerialRoundTrips)
 
 TEST_F(DateSerialTest, SerialToDateOfKnownDays)
 {
-    struct Case { double serial; uint32_t date; };
+    struct Case
+    {
+        double serial;
+        uint32_t date;
+    };
     const Case cases[] = {
-        {60, 19000229}, {61, 19000301}, {366, 19001231}, {367, 19010101}, {36525, 19991231},
-        {36526.99, 20000101}, {73050, 20991231}, {0, 19000100}, {0.5, 19000100},
+        {60, 19000229},    {61, 19000301},    {366, 19001231},
+        {367, 19010101},   {36525, 19991231}, {36526.99, 20000101},
+        {73050, 20991231}, {0, 19000100},     {0.5, 19000100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
@@ -109,7 +121,7 @@ TEST_F(DateSerialTest, SerialsOutsideTheCalendar)
         EXPECT_EQ(SerialToDate(x).GetDate(), 19000100u);
         EXPECT_EQ(SerialToTime(x).GetTime(), 0u);
         EXPECT_EQ(GetEvalState(), ES_RUN);
-        uint16_t (*const readers[])(double) = {SerialDay, SerialMonth, SerialYear,
+        uint16_t (*const readers[])(double) = {SerialDay,  SerialMonth,  SerialYear,
                                                SerialHour, SerialMinute, SerialSecond};
         for (auto reader : readers) {
             SetEvalState(ES_RUN);
@@ -123,7 +135,10 @@ TEST_F(DateSerialTest, SerialsOutsideTheCalendar)
 
 TEST_F(DateSerialTest, TimeToSerialRangeErrors)
 {
-    struct Case { int16_t h, m, s; };
+    struct Case
+    {
+        int16_t h, m, s;
+    };
     const Case cases[] = {{24, 0, 0}, {-1, 0, 0}, {0, 60, 0}, {0, -1, 0}, {0, 0, 60}, {0, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << ":" << c.m << ":" << c.s);
@@ -145,9 +160,9 @@ TEST_F(DateSerialTest, EveryWholeSecondReadsBack)
                 const double t = TimeToSerial(h, m, s);
                 for (double x : {t, 36526 + t, MAX_DATE_SERIAL + t}) {
                     const Time time = SerialToTime(x);
-                    if (SerialHour(x) != h || SerialMinute(x) != m || SerialSecond(x) != s
-                        || time.GetHour() != h || time.GetMin() != m || time.GetSec() != s
-                        || time.Get100Sec() != 0) {
+                    if (SerialHour(x) != h || SerialMinute(x) != m || SerialSecond(x) != s ||
+                        time.GetHour() != h || time.GetMin() != m || time.GetSec() != s ||
+                        time.Get100Sec() != 0) {
                         FAIL() << x << " does not read back as " << h << ":" << m << ":" << s;
                     }
                 }
@@ -159,10 +174,14 @@ TEST_F(DateSerialTest, EveryWholeSecondReadsBack)
 
 TEST_F(DateSerialTest, TimeFractionRoundsToWholeSecondsWithinTheDay)
 {
-    struct Case { double x; uint32_t time; };
+    struct Case
+    {
+        double x;
+        uint32_t time;
+    };
     const Case cases[] = {
-        {0.5, 12000000}, {0.75, 18000000}, {0.9999999, 23595900}, {36526.9999999, 23595900},
-        {1.0 / 86400 * 0.4, 0}, {1.0 / 86400 * 0.6, 100},
+        {0.5, 12000000},           {0.75, 18000000},       {0.9999999, 23595900},
+        {36526.9999999, 23595900}, {1.0 / 86400 * 0.4, 0}, {1.0 / 86400 * 0.6, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -174,7 +193,7 @@ TEST_F(DateSerialTest, NowSerialReadsTheClock)
 {
     const ClockValue evening = {2000, 1, 1, 18, 0, 0, 99};
     SetFixedClock(&evening);
-    EXPECT_EQ(NowSerial(), 36526.75);   // hundredths dropped
+    EXPECT_EQ(NowSerial(), 36526.75); // hundredths dropped
     EXPECT_EQ(GetEvalState(), ES_RUN);
 
     const ClockValue late = {2100, 1, 1, 0, 0, 0, 0};
@@ -191,18 +210,20 @@ TEST_F(DateSerialTest, NowSerialReadsTheClock)
 
 TEST_F(DateSerialTest, DateTextFollowsTheDateFormat)
 {
-    struct Case { uint16_t format; char sep; const char* text; double serial; };
+    struct Case
+    {
+        uint16_t format;
+        char sep;
+        const char* text;
+        double serial;
+    };
     const Case cases[] = {
-        {DMY, '.', "31.12.1999", 36525},
-        {DMY, '.', "1.1.5", 1828},          // 1 January 1905
-        {DMY, '.', "1.1.1905", 1828},
-        {DMY, '.', "29.2.1900", 60},
-        {DMY, '.', "31.12", 366},           // a missing year is 0: 1900
-        {DMY, '.', " 5x.1.2000", 36530},    // blanks before, anything after the digits
-        {MDY, '/', "12/31/99", 36525},
-        {MDY, '/', "12/31/95", 35064},
-        {MDY, '/', "2/29/2000", 36585},
-        {YMD, '-', "1999-12-31", 36525},
+        {DMY, '.', "31.12.1999", 36525}, {DMY, '.', "1.1.5", 1828}, // 1 January 1905
+        {DMY, '.', "1.1.1905", 1828},    {DMY, '.', "29.2.1900", 60},
+        {DMY, '.', "31.12", 366},        // a missing year is 0: 1900
+        {DMY, '.', " 5x.1.2000", 36530}, // blanks before, anything after the digits
+        {MDY, '/', "12/31/99", 36525},   {MDY, '/', "12/31/95", 35064},
+        {MDY, '/', "2/29/2000", 36585},  {YMD, '-', "1999-12-31", 36525},
         {YMD, '-', "99-12-31", 36525},
     };
     for (const Case& c : cases) {
@@ -216,9 +237,9 @@ TEST_F(DateSerialTest, DateTextFollowsTheDateFormat)
 // Parts are range-checked before they are narrowed: 65537 is no month 1.
 TEST_F(DateSerialTest, DateTextRangeErrors)
 {
-    const char* cases[] = {"1.65537.95", "65537.1.95", "1.1.67435", "-1.1.2000", "1.-1.2000",
-                           "1.1.-5",     "31.12.1899", "1.1.2100",  "30.2.2000", "",
-                           "1.1.99999999999"};
+    const char* cases[] = {"1.65537.95", "65537.1.95", "1.1.67435",      "-1.1.2000",
+                           "1.-1.2000",  "1.1.-5",     "31.12.1899",     "1.1.2100",
+                           "30.2.2000",  "",           "1.1.99999999999"};
     const International german = Settings(DMY, '.');
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -228,7 +249,7 @@ TEST_F(DateSerialTest, DateTextRangeErrors)
     }
     SetEvalState(ES_RUN);
     EXPECT_EQ(DateTextToSerial(String("31.12.1999"), Settings(3, '.')), 0.0);
-    EXPECT_EQ(GetEvalState(), ES_RUN);   // an unknown order is no error
+    EXPECT_EQ(GetEvalState(), ES_RUN); // an unknown order is no error
 }
 
 TEST_F(DateSerialTest, DateTextUsesTheSystemSettingsByDefault)

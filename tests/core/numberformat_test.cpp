@@ -20,8 +20,8 @@ International German()
     intl.ChangeNumDecimalSep(',');
     intl.ChangeNumThousandSep('.');
     intl.ChangeCurrSymbol("DM");
-    intl.ChangeCurrPositiveFormat(3);   // "1 $"
-    intl.ChangeCurrNegativeFormat(8);   // "-1 $"
+    intl.ChangeCurrPositiveFormat(3); // "1 $"
+    intl.ChangeCurrNegativeFormat(8); // "-1 $"
     intl.ChangeCurrDigits(2);
     intl.ChangeCurrZeroChar('0');
     intl.ChangeDateFormat(DMY);
@@ -83,18 +83,18 @@ TEST(NumberFormat, FixedDecimalsWithGrouping)
         {-1234.5, 1, "-1.234,5"},
         {0.5, 2, "0,50"},
         {0.05, 2, "0,05"},
-        {0.00001, 6, "0,000010"},   // no separator in the fraction
+        {0.00001, 6, "0,000010"}, // no separator in the fraction
         {12, 0, "12"},
         {123, 0, "123"},
         {1234, 0, "1.234"},
         {123456, 0, "123.456"},
         {1e20, 0, "100.000.000.000.000.000.000"},
-        {999.999, 2, "1.000,00"},   // rounding carries into a new group
+        {999.999, 2, "1.000,00"}, // rounding carries into a new group
         {0, 2, "0,00"},
         {0.0001, 3, "0,000"},
-        {-0.001, 2, "-0,00"},       // a negative value that rounds to zero keeps its sign
+        {-0.001, 2, "-0,00"}, // a negative value that rounds to zero keeps its sign
         {-0.4, 0, "-0"},
-        {-0.0, 2, "0,00"},          // negative zero has no sign
+        {-0.0, 2, "0,00"}, // negative zero has no sign
         {-0.0, 0, "0"},
     };
     const NumberFormat base = MakeFormat(German());
@@ -123,7 +123,7 @@ TEST(NumberFormat, NoSeparatorAtZeroDecimals)
 TEST(NumberFormat, TieRoundingIsHalfToEven)
 {
     const FixedCase cases[] = {
-        {2.5, 0, "2"},    {3.5, 0, "4"},    {-2.5, 0, "-2"},  {0.125, 2, "0,12"},
+        {2.5, 0, "2"},      {3.5, 0, "4"},      {-2.5, 0, "-2"},    {0.125, 2, "0,12"},
         {0.375, 2, "0,38"}, {1.005, 2, "1,00"}, {1.015, 2, "1,01"}, {0.5, 0, "0"},
     };
     NumberFormat format = MakeFormat(German());
@@ -156,20 +156,33 @@ TEST(NumberFormat, ExtremeDecimalsAndMagnitudes)
     const std::string huge = Text(format.FormatFixed(2));
     EXPECT_EQ(huge.substr(0, 8), "-179.769");
     EXPECT_EQ(huge.substr(huge.size() - 3), ",00");
-    EXPECT_EQ(huge.size(), 1 + 309 + 102 + 3u);   // sign, digits, group separators, fraction
+    EXPECT_EQ(huge.size(), 1 + 309 + 102 + 3u); // sign, digits, group separators, fraction
     format.value = 5e-324;
     EXPECT_EQ(Text(format.FormatFixed(2)), "0,00");
 }
 
 TEST(NumberFormat, GeneralForm)
 {
-    struct Case { double value; const char* text; };
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {1.0 / 3, "0,33333333333"}, {1e10, "10000000000"},  {1e11, "1e+11"},
-        {1e20, "1e+20"},            {0.0001, "0,0001"},     {0.00001, "1e-05"},
-        {12.5, "12,5"},             {-2.75, "-2,75"},       {1.5e-300, "1,5e-300"},
-        {123456789012.0, "1,2345678901e+11"}, {100, "100"}, {0, "0"},
-        {-0.0, "0"},                {2.0 / 3, "0,66666666667"},
+        {1.0 / 3, "0,33333333333"},
+        {1e10, "10000000000"},
+        {1e11, "1e+11"},
+        {1e20, "1e+20"},
+        {0.0001, "0,0001"},
+        {0.00001, "1e-05"},
+        {12.5, "12,5"},
+        {-2.75, "-2,75"},
+        {1.5e-300, "1,5e-300"},
+        {123456789012.0, "1,2345678901e+11"},
+        {100, "100"},
+        {0, "0"},
+        {-0.0, "0"},
+        {2.0 / 3, "0,66666666667"},
     };
     NumberFormat format = MakeFormat(German());
     for (const Case& c : cases) {
@@ -195,7 +208,7 @@ TEST(NumberFormat, NonFiniteValuesShowError)
         EXPECT_EQ(Text(format.FormatPercent(1)), "!ERROR!");
         EXPECT_EQ(Text(format.FormatScientific(2)), "!ERROR!");
     }
-    format.value = 1e307;   // the percent product overflows
+    format.value = 1e307; // the percent product overflows
     EXPECT_EQ(Text(format.FormatPercent(0)), "!ERROR!");
 }
 
@@ -221,7 +234,11 @@ TEST(NumberFormat, PercentAndCurrency)
 
 TEST(NumberFormat, InitReadsTheSettings)
 {
-    struct Case { uint16_t positiveFormat; uint8_t symbolFirst; };
+    struct Case
+    {
+        uint16_t positiveFormat;
+        uint8_t symbolFirst;
+    };
     const Case cases[] = {{0, 1}, {1, 0}, {2, 1}, {3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.positiveFormat);
@@ -246,17 +263,22 @@ TEST(NumberFormat, InitReadsTheSettings)
 
 TEST(NumberFormat, ScientificDigitsGrowWithTheMagnitude)
 {
-    struct Case { double value; uint8_t decimals; const char* text; };
+    struct Case
+    {
+        double value;
+        uint8_t decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {12345, 2, "12345"},           // e 4: 6 digits
+        {12345, 2, "12345"}, // e 4: 6 digits
         {123456.7, 2, "123457"},
-        {1234567, 2, "1,23457e+06"},   // e capped at 4
-        {0.5, 2, "0,5"},               // e 0: 2 digits
+        {1234567, 2, "1,23457e+06"}, // e capped at 4
+        {0.5, 2, "0,5"},             // e 0: 2 digits
         {0.123456, 2, "0,12"},
-        {0.00123456, 1, "0,00123"},    // e |-2|: 3 digits
+        {0.00123456, 1, "0,00123"}, // e |-2|: 3 digits
         {0, 2, "0"},
-        {-5.4321, 1, "-5,4"},          // not above 0: e 1
-        {5, 0, "5"},                   // 0 digits count as 1
+        {-5.4321, 1, "-5,4"}, // not above 0: e 1
+        {5, 0, "5"},          // 0 digits count as 1
         {1e-300, 2, "1e-300"},
     };
     NumberFormat format = MakeFormat(German());
@@ -281,7 +303,7 @@ TEST(NumberFormat, DatesAndTimes)
     german.value = 60;
     EXPECT_EQ(Text(german.FormatDate()), "29.02.1900");
     german.value = 0;
-    EXPECT_EQ(Text(german.FormatDate()), "00.01.1900");   // day 0 of January 1900
+    EXPECT_EQ(Text(german.FormatDate()), "00.01.1900"); // day 0 of January 1900
     german.value = 73050.9999999;
     EXPECT_EQ(Text(german.FormatDateTime()), "31.12.99 23:59:59");
 

@@ -56,14 +56,15 @@ TEST_F(RegDbTest, CreateSetQueryEnumerateAndClose)
     EXPECT_EQ(RegSetValue(key, "command", REG_SZ, "run %1", 6), REG_SUCCESS);
     EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "Sheet", REG_SZ, "A sheet", 7), REG_SUCCESS);
     EXPECT_EQ(RegSetValue(HKEY_CLASSES_ROOT, ".TB", REG_SZ, "Sheet", 5), REG_SUCCESS);
-    EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "sheet\\SHELL\\open\\command"), "run %1");   // any case
+    EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "sheet\\SHELL\\open\\command"), "run %1"); // any case
     EXPECT_EQ(Query(key, "command"), "run %1");
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "Sheet"), "A sheet");
 
     // A key without a value and a missing key both fail, differently.
     char buffer[16];
     int32_t length = sizeof buffer;
-    EXPECT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "Sheet\\shell", buffer, &length), REG_ERROR_CANTREAD);
+    EXPECT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "Sheet\\shell", buffer, &length),
+              REG_ERROR_CANTREAD);
     EXPECT_EQ(RegQueryValue(HKEY_CLASSES_ROOT, "Nothing", buffer, &length), REG_ERROR_BADKEY);
 
     // Children in the order they were made; the spelling of the first creation is kept.
@@ -101,7 +102,7 @@ TEST_F(RegDbTest, TheTreeSurvivesARestartWithAwkwardBytes)
     const char value[] = "tab\there%20100%\nnew line \xB4";
     ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "A\\B", REG_SZ, value, sizeof value - 1), REG_SUCCESS);
     ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "A", REG_SZ, "", 0), REG_SUCCESS);
-    RegDb::SetFile(String(m_file.c_str()));   // read again from the file
+    RegDb::SetFile(String(m_file.c_str())); // read again from the file
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "A\\B"), value);
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "A"), "");
 }
@@ -129,16 +130,16 @@ TEST_F(RegDbTest, AMalformedFileKeepsWhatIsReadable)
 {
     std::string text = "TABRIX-REGDB 1\n";
     text += "V Good\tvalue\n";
-    text += "V Bad%zzname\tx\n";          // broken escape
-    text += "V Cut%4\tx\n";               // escape at the end
-    text += "X what\n";                   // unknown kind
-    text += "K\n";                        // no path
-    text += "V NoTab\n";                  // value line without value
+    text += "V Bad%zzname\tx\n"; // broken escape
+    text += "V Cut%4\tx\n";      // escape at the end
+    text += "X what\n";          // unknown kind
+    text += "K\n";               // no path
+    text += "V NoTab\n";         // value line without value
     text += "V " + std::string(300, 'n') + "\tlong name\n";
     text += "V A\\\\\\B\tempty names are skipped\n";
-    text += "V Nul%00x\tx\n";             // NUL in a name
+    text += "V Nul%00x\tx\n"; // NUL in a name
     text += "V Value\tend%00hidden\n";
-    text += "V Tail\tno newline";          // last line without newline is not read
+    text += "V Tail\tno newline"; // last line without newline is not read
     WriteFile(text);
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "Good"), "value");
     EXPECT_EQ(Query(HKEY_CLASSES_ROOT, "A\\B"), "empty names are skipped");

@@ -35,12 +35,16 @@ TEST(Date, Calendar)
         uint16_t dayOfWeek; // 0 Monday
     };
     const Case cases[] = {
-        {19000101, true, 31, 0},                           // a Monday
-        {19000228, true, 28, 2},                           // 1900 is not a leap year
-        {19000229, false, 28, 3}, {20000229, true, 29, 1}, // 2000 is
-        {20240229, true, 29, 3},  {21000229, false, 28, 0}, {19991231, true, 31, 4},
-        {19700101, true, 31, 3},  {19000100, false, 31, 6}, // day 0 of January 1900: Sunday 31
-                                                            // December 1899
+        {19000101, true, 31, 0}, // a Monday
+        {19000228, true, 28, 2}, // 1900 is not a leap year
+        {19000229, false, 28, 3},
+        {20000229, true, 29, 1}, // 2000 is
+        {20240229, true, 29, 3},
+        {21000229, false, 28, 0},
+        {19991231, true, 31, 4},
+        {19700101, true, 31, 3},
+        {19000100, false, 31, 6}, // day 0 of January 1900: Sunday 31
+                                  // December 1899
         {19001301, false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -57,18 +57,28 @@ public:
         int32_t dc = 0;
         int32_t dr = 0;
         switch (event.GetKeyCode().GetCode()) {
-        case KEY_LEFT: dc = -1; break;
-        case KEY_RIGHT: dc = 1; break;
-        case KEY_UP: dr = -1; break;
-        case KEY_DOWN: dr = 1; break;
-        default: MDIWindow::KeyInput(event); return;
+        case KEY_LEFT:
+            dc = -1;
+            break;
+        case KEY_RIGHT:
+            dc = 1;
+            break;
+        case KEY_UP:
+            dr = -1;
+            break;
+        case KEY_DOWN:
+            dr = 1;
+            break;
+        default:
+            MDIWindow::KeyInput(event);
+            return;
         }
         if (m_col + dc < 0 || m_row + dr < 0)
             return;
-        DrawCursor();   // off
+        DrawCursor(); // off
         m_col += dc;
         m_row += dr;
-        DrawCursor();   // on
+        DrawCursor(); // on
     }
 
     void DrawCursor()
@@ -250,8 +260,9 @@ TEST(DemoProgram, RunsOnTheToolkitAlone)
     EXPECT_EQ(TestSeam::GetModalLog().back().title, String("Test dialog"));
 
     const Rectangle save = frame->box.GetItemRect(9012);
-    TestInput::Click(frame->box, save.Center());   // Save prints
-    for (int i = 0; i < 10 && (frame->printer.GetPrintedPageCount() == 0 || frame->printer.IsPrinting()); ++i)
+    TestInput::Click(frame->box, save.Center()); // Save prints
+    for (int i = 0;
+         i < 10 && (frame->printer.GetPrintedPageCount() == 0 || frame->printer.IsPrinting()); ++i)
         TestSeam::ProcessEvents();
     EXPECT_EQ(frame->printer.GetPrintedPageCount(), 1);
     FILE* f = std::fopen(frame->pdfPath.c_str(), "rb");

@@ -27,9 +27,10 @@ class TestDialog : public ModalDialog
 public:
     explicit TestDialog(Window* parent)
         : ModalDialog(parent, ResId(9100)), decimals(this, ResId(1)), left(this, ResId(1)),
-          right(this, ResId(2)), top(this, ResId(3)), bottom(this, ResId(4)), floating(this, ResId(1)),
-          range(this, ResId(1)), width(this, ResId(1)), list(this, ResId(1)), ok(this, ResId(1)),
-          cancel(this, ResId(1)), color(this, ResId(1)), label(this, ResId(1))
+          right(this, ResId(2)), top(this, ResId(3)), bottom(this, ResId(4)),
+          floating(this, ResId(1)), range(this, ResId(1)), width(this, ResId(1)),
+          list(this, ResId(1)), ok(this, ResId(1)), cancel(this, ResId(1)), color(this, ResId(1)),
+          label(this, ResId(1))
     {
         color.ChangeClickHdl(Link(this, &TestDialog::ColorHdl));
     }
@@ -57,9 +58,21 @@ struct Events
     int modifies = 0;
     int scrolls = 0;
     int endScrolls = 0;
-    long Modify(Edit*) { ++modifies; return 0; }
-    long Scroll(ScrollBar*) { ++scrolls; return 0; }
-    long EndScroll(ScrollBar*) { ++endScrolls; return 0; }
+    long Modify(Edit*)
+    {
+        ++modifies;
+        return 0;
+    }
+    long Scroll(ScrollBar*)
+    {
+        ++scrolls;
+        return 0;
+    }
+    long EndScroll(ScrollBar*)
+    {
+        ++endScrolls;
+        return 0;
+    }
 };
 
 class DialogTest : public ::testing::Test
@@ -88,14 +101,14 @@ TEST_F(DialogTest, ItemsComeFromTheResourceInDialogUnits)
     // 210 x 156 dialog units at 6 x 14 pixel character cells.
     EXPECT_EQ(dlg.GetOutputSizePixel(), Size(315, 273));
     EXPECT_EQ(dlg.ok.GetPosPixel(), Point(210, 182));
-    EXPECT_EQ(dlg.ok.GetSizePixel(), Size(60, 25));   // 24.5 rounds away from zero
+    EXPECT_EQ(dlg.ok.GetSizePixel(), Size(60, 25)); // 24.5 rounds away from zero
     EXPECT_EQ(dlg.ok.GetText(), String("OK"));
     EXPECT_EQ(dlg.color.GetText(), String("~Color..."));
     EXPECT_EQ(dlg.label.GetText(), String("~Decimals:"));
 
     EXPECT_EQ(dlg.decimals.GetValue(), 2);
     dlg.decimals.SetValue(40);
-    EXPECT_EQ(dlg.decimals.GetValue(), 10);   // the resource's maximum
+    EXPECT_EQ(dlg.decimals.GetValue(), 10); // the resource's maximum
     EXPECT_EQ(dlg.width.GetValue(), 254);
     EXPECT_EQ(dlg.width.GetUnit(), FUNIT_CM);
     EXPECT_EQ(dlg.width.GetDecimalDigits(), 2);
@@ -163,7 +176,7 @@ struct Clicker
     {
         ++ticks;
         if (edit)
-            TestInput::Key(*edit, (KEY_A + 18) | KEY_MOD1);   // Ctrl+S: no menu accelerators here
+            TestInput::Key(*edit, (KEY_A + 18) | KEY_MOD1); // Ctrl+S: no menu accelerators here
         const Size s = button->GetSizePixel();
         TestInput::Click(*button, Point(s.Width() / 2, s.Height() / 2));
         return 0;
@@ -173,7 +186,11 @@ struct Clicker
 struct Selections
 {
     int count = 0;
-    long Select(Menu*) { ++count; return 0; }
+    long Select(Menu*)
+    {
+        ++count;
+        return 0;
+    }
 };
 
 TEST_F(DialogTest, ARealModalLoopEndsByItsButtons)
@@ -244,7 +261,7 @@ TEST_F(DialogTest, EditReportsUserChangesButNotSetText)
     edit.ReplaceSelected(String("B7"));
     EXPECT_EQ(edit.GetText(), String("=B7+"));
     EXPECT_EQ(events.modifies, 2);
-    edit.ChangeSelection(Selection(4, 1));   // backwards: the caret at 1
+    edit.ChangeSelection(Selection(4, 1)); // backwards: the caret at 1
     EXPECT_EQ(edit.GetSelection().Max(), 1);
     edit.DeleteSelected();
     EXPECT_EQ(edit.GetText(), String("="));

@@ -31,14 +31,46 @@ struct LinkLog
     const void* bar = nullptr;
 
     std::string Name(const void* m) const { return m == bar ? "bar" : "popup"; }
-    long Activate(Menu* m) { entries.push_back("Activate:" + Name(m)); return 0; }
-    long Deactivate(Menu* m) { entries.push_back("Deactivate:" + Name(m)); return 0; }
-    long Highlight(Menu* m) { entries.push_back("Highlight:" + std::to_string(m->GetCurItemId())); return 0; }
-    long Select(Menu* m) { entries.push_back("Select:" + std::to_string(m->GetCurItemId())); return 0; }
-    long BoxActivate(ToolBox*) { entries.push_back("Activate"); return 0; }
-    long BoxDeactivate(ToolBox*) { entries.push_back("Deactivate"); return 0; }
-    long BoxHighlight(ToolBox* b) { entries.push_back("Highlight:" + std::to_string(b->GetCurItemId())); return 0; }
-    long BoxSelect(ToolBox* b) { entries.push_back("Select:" + std::to_string(b->GetCurItemId())); return 0; }
+    long Activate(Menu* m)
+    {
+        entries.push_back("Activate:" + Name(m));
+        return 0;
+    }
+    long Deactivate(Menu* m)
+    {
+        entries.push_back("Deactivate:" + Name(m));
+        return 0;
+    }
+    long Highlight(Menu* m)
+    {
+        entries.push_back("Highlight:" + std::to_string(m->GetCurItemId()));
+        return 0;
+    }
+    long Select(Menu* m)
+    {
+        entries.push_back("Select:" + std::to_string(m->GetCurItemId()));
+        return 0;
+    }
+    long BoxActivate(ToolBox*)
+    {
+        entries.push_back("Activate");
+        return 0;
+    }
+    long BoxDeactivate(ToolBox*)
+    {
+        entries.push_back("Deactivate");
+        return 0;
+    }
+    long BoxHighlight(ToolBox* b)
+    {
+        entries.push_back("Highlight:" + std::to_string(b->GetCurItemId()));
+        return 0;
+    }
+    long BoxSelect(ToolBox* b)
+    {
+        entries.push_back("Select:" + std::to_string(b->GetCurItemId()));
+        return 0;
+    }
     void Attach(Menu& menu)
     {
         bar = &menu;
@@ -100,7 +132,7 @@ TEST_F(FrameTest, MenusFromResourcesHaveItemsHelpAndKeys)
     EXPECT_TRUE(bar.IsItemChecked(9021));
     bar.CheckItem(9021, false);
     EXPECT_FALSE(bar.IsItemChecked(9021));
-    bar.EnableItem(4711, false);   // no such item: nothing happens
+    bar.EnableItem(4711, false); // no such item: nothing happens
     bar.CheckItem(4711);
     EXPECT_FALSE(bar.IsItemChecked(4711));
 }
@@ -111,11 +143,12 @@ TEST_F(FrameTest, BarLinksServeThePopupsInTheToolkitOrder)
     LinkLog log;
     log.Attach(bar);
     EXPECT_TRUE(bar.ChooseItem(9012));
-    const std::vector<std::string> expected = {"Activate:bar", "Activate:popup", "Highlight:9012",
-                                               "Deactivate:popup", "Deactivate:bar", "Select:9012"};
+    const std::vector<std::string> expected = {"Activate:bar",   "Activate:popup",
+                                               "Highlight:9012", "Deactivate:popup",
+                                               "Deactivate:bar", "Select:9012"};
     EXPECT_EQ(log.entries, expected);
     log.entries.clear();
-    EXPECT_FALSE(bar.ChooseItem(9014));   // disabled: no Select
+    EXPECT_FALSE(bar.ChooseItem(9014)); // disabled: no Select
     EXPECT_EQ(log.entries.back(), "Deactivate:bar");
     EXPECT_FALSE(bar.ChooseItem(4711));
 }
@@ -130,11 +163,11 @@ TEST_F(FrameTest, AcceleratorsOfTheCurrentBarComeFirst)
     KeySink sink(frame);
     sink.SetPosSizePixel(Point(0, 0), Size(50, 50));
     sink.Show();
-    TestInput::Key(sink, (KEY_A + 18) | KEY_MOD1);   // Ctrl+S: Save
+    TestInput::Key(sink, (KEY_A + 18) | KEY_MOD1); // Ctrl+S: Save
     TestInput::Key(sink, KEY_DELETE);
     TestInput::Key(sink, KEY_F5);
     TestInput::Key(sink, KEY_DOWN);                // no accelerator: reaches the window
-    TestInput::Key(sink, (KEY_A + 16) | KEY_MOD1);   // Quit, but disabled: nothing
+    TestInput::Key(sink, (KEY_A + 16) | KEY_MOD1); // Quit, but disabled: nothing
     std::vector<std::string> selects;
     for (const std::string& e : log.entries)
         if (e.rfind("Select:", 0) == 0)
@@ -184,7 +217,8 @@ TEST_F(FrameTest, ToolBoxClicksSelectButNeverToggle)
 
     const Rectangle save = box.GetItemRect(9012);
     TestInput::Click(box, save.Center());
-    const std::vector<std::string> expected = {"Activate", "Highlight:9012", "Deactivate", "Select:9012"};
+    const std::vector<std::string> expected = {"Activate", "Highlight:9012", "Deactivate",
+                                               "Select:9012"};
     EXPECT_EQ(log.entries, expected);
 
     // Released elsewhere: no Select.
@@ -204,7 +238,8 @@ TEST_F(FrameTest, ToolBoxClicksSelectButNeverToggle)
     box.Update();
     EXPECT_EQ(TestSeam::GetPixel(box, left.TopLeft()), Color(COL_3DSHADOW));
     // Its bitmap is drawn in the middle: the black lines of "align left".
-    EXPECT_EQ(TestSeam::GetPixel(box, Point(left.Left() + 4 + 2 + 1, left.Top() + 3 + 2 + 1)), Color(COL_BLACK));
+    EXPECT_EQ(TestSeam::GetPixel(box, Point(left.Left() + 4 + 2 + 1, left.Top() + 3 + 2 + 1)),
+              Color(COL_BLACK));
 
     box.EnableItem(9012, false);
     log.entries.clear();
@@ -293,7 +328,7 @@ TEST(Clipboard, AnnouncedFormatsRenderWhenAskedFor)
     EXPECT_EQ(Clipboard::GetFormat(0), own);
     EXPECT_EQ(Clipboard::GetFormat(1), FORMAT_STRING);
     EXPECT_TRUE(Clipboard::HasFormat(FORMAT_STRING));
-    EXPECT_EQ(renderer.calls, 0);   // nothing rendered yet
+    EXPECT_EQ(renderer.calls, 0); // nothing rendered yet
     EXPECT_EQ(Clipboard::PasteString(), String("1\t2\r3\t4\r"));
     EXPECT_EQ(renderer.calls, 1);
     EXPECT_EQ(renderer.format, FORMAT_STRING);
@@ -335,8 +370,9 @@ TEST(Config, IniFilesKeepOtherGroupsAndIgnoreCase)
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "; the program's settings\r\n[Other]\r\nkey=kept\r\n\r\n[setup]\r\nBox=Y\r\n"
-                          "POS=10,20,640,480\r\n[New]\r\nCM=N\r\n");
+    EXPECT_EQ(text.str(),
+              "; the program's settings\r\n[Other]\r\nkey=kept\r\n\r\n[setup]\r\nBox=Y\r\n"
+              "POS=10,20,640,480\r\n[New]\r\nCM=N\r\n");
 }
 
 struct Counter

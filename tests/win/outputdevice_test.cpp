@@ -53,15 +53,16 @@ TEST(MapMode, UnitsConvertAtTheFixedScreenResolution)
         int32_t pixels;
     };
     const Case cases[] = {
-        {MAP_100TH_MM, 2646, 100}, {MAP_10TH_MM, 254, 96}, {MAP_10TH_MM, 1500, 567},
-        {MAP_MM, 254, 960},        {MAP_CM, 254, 9600},    {MAP_1000TH_INCH, 1000, 96},
+        {MAP_100TH_MM, 2646, 100}, {MAP_10TH_MM, 254, 96},  {MAP_10TH_MM, 1500, 567},
+        {MAP_MM, 254, 960},        {MAP_CM, 254, 9600},     {MAP_1000TH_INCH, 1000, 96},
         {MAP_100TH_INCH, 100, 96}, {MAP_10TH_INCH, 10, 96}, {MAP_INCH, 2, 192},
         {MAP_POINT, 12, 16},       {MAP_TWIP, 1440, 96},    {MAP_PIXEL, 37, 37},
         {MAP_10TH_MM, 1, 0},       {MAP_10TH_MM, 2, 1},     {MAP_10TH_MM, -2, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dev.LogicToPixel(Size(c.logic, c.logic), MapMode(c.unit)),
-                  Size(c.pixels, c.pixels)) << "unit " << c.unit << " value " << c.logic;
+                  Size(c.pixels, c.pixels))
+            << "unit " << c.unit << " value " << c.logic;
     }
     // Back again: 64 px are 169 tenths of a millimetre, 42 of them 16 px.
     EXPECT_EQ(dev.PixelToLogic(Size(64, 16), MapMode(MAP_10TH_MM)), Size(169, 42));
@@ -128,7 +129,7 @@ TEST(Drawing, XorWithABlackPenInvertsAndRestoresWhenDrawnTwice)
     Canvas dev;
     dev.ChangeFillInBrush(Brush(Color(COL_YELLOW)));
     dev.ChangePen(Pen(PEN_NULL));
-    dev.DrawRect(Rectangle(0, 0, 31, 47));   // half yellow, half white
+    dev.DrawRect(Rectangle(0, 0, 31, 47)); // half yellow, half white
     const std::vector<uint32_t> before = dev.Pixels();
 
     struct Case
@@ -154,7 +155,8 @@ TEST(Drawing, XorWithABlackPenInvertsAndRestoresWhenDrawnTwice)
         dev.DrawRect(Rectangle(20, 5, 45, 30));
         dev.DrawLine(Point(0, 40), Point(63, 40));
         dev.ChangeRasterOp(ROP_OVERPAINT);
-        EXPECT_EQ(dev.Pixels(), before) << "pen style " << c.pen.GetStyle() << " width " << c.pen.GetWidth();
+        EXPECT_EQ(dev.Pixels(), before)
+            << "pen style " << c.pen.GetStyle() << " width " << c.pen.GetWidth();
     }
     // A white pen in XOR leaves everything as it is.
     dev.ChangeRasterOp(ROP_XOR);
@@ -333,7 +335,7 @@ TEST(MetaFile, RecordsEveryCallAndPlaysBackTheSamePixels)
     original.DrawPolygon(triangle);
     original.HighlightRect(Rectangle(5, 30, 15, 40));
     mtf.Stop();
-    original.DrawLine(Point(0, 47), Point(63, 0));   // not recorded
+    original.DrawLine(Point(0, 47), Point(63, 0)); // not recorded
 
     ASSERT_EQ(mtf.GetActionCount(), 11u);
     EXPECT_EQ(mtf.GetAction(0)->GetType(), META_MAPMODE_ACTION);
@@ -348,7 +350,7 @@ TEST(MetaFile, RecordsEveryCallAndPlaysBackTheSamePixels)
     Canvas expected;
     mtf.Play(expected);
     EXPECT_EQ(replay.Pixels(), expected.Pixels());
-    EXPECT_TRUE(replay.IsWhite(63, 0));   // the line after Stop is not in the drawing
+    EXPECT_TRUE(replay.IsWhite(63, 0)); // the line after Stop is not in the drawing
     EXPECT_EQ(replay.At(10, 10), Color(0, 0x8080, 0));
 }
 
@@ -359,7 +361,7 @@ TEST(MetaFile, PlaysScaledIntoARectangle)
     mtf.ChangePrefSize(Size(100, 100));
     ASSERT_TRUE(mtf.AddAction(new GDIPenAct(Pen(PEN_NULL))));
     ASSERT_TRUE(mtf.AddAction(new GDIFillBrushAct(Brush(Color(COL_BLACK)))));
-    ASSERT_TRUE(mtf.AddAction(new GDIRectAct(Rectangle(0, 0, 49, 99))));   // the left half
+    ASSERT_TRUE(mtf.AddAction(new GDIRectAct(Rectangle(0, 0, 49, 99)))); // the left half
     Canvas dev;
     mtf.Play(dev, Point(10, 8), Size(40, 20));
     EXPECT_TRUE(dev.IsBlack(10, 8));
@@ -367,7 +369,7 @@ TEST(MetaFile, PlaysScaledIntoARectangle)
     EXPECT_TRUE(dev.IsWhite(31, 20));
     EXPECT_TRUE(dev.IsWhite(9, 8));
     EXPECT_TRUE(dev.IsWhite(20, 29));
-    EXPECT_EQ(dev.GetMapMode(), MapMode(MAP_PIXEL));   // restored
+    EXPECT_EQ(dev.GetMapMode(), MapMode(MAP_PIXEL)); // restored
 }
 
 TEST(Bitmap, ResourcesDrawInTheNamedColours)
@@ -376,9 +378,9 @@ TEST(Bitmap, ResourcesDrawInTheNamedColours)
     ASSERT_FALSE(bmp.IsEmpty());
     EXPECT_EQ(bmp.GetSizePixel(), Size(16, 16));
     EXPECT_EQ(bmp.GetBitCount(), 4);
-    EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0xC0C0C0u);   // light grey
+    EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0xC0C0C0u); // light grey
     EXPECT_EQ(bmp.GetPixelRgb(1, 1), 0x000000u);
-    EXPECT_EQ(bmp.GetPixelRgb(2, 2), 0x000080u);   // blue
+    EXPECT_EQ(bmp.GetPixelRgb(2, 2), 0x000080u); // blue
     EXPECT_EQ(bmp.GetPixelRgb(4, 2), 0xFFFFFFu);
     Canvas dev;
     dev.DrawBitmap(Point(20, 10), bmp);
@@ -393,11 +395,11 @@ TEST(Bitmap, SetDIBChecksEverySizeAndKeepsTheBytes)
     h.width = 3;
     h.height = 2;
     h.bitCount = 8;
-    const uint8_t palette[8] = {0, 0, 255, 0, 255, 0, 0, 0};   // red, blue
+    const uint8_t palette[8] = {0, 0, 255, 0, 255, 0, 0, 0}; // red, blue
     const uint8_t bits[8] = {0, 1, 0, 0, 1, 1, 0, 0};
     Bitmap bmp;
     ASSERT_TRUE(bmp.SetDIB(h, palette, 8, bits, 8));
-    EXPECT_EQ(bmp.GetPixelRgb(0, 1), 0xFF0000u);   // bottom row first in the bits
+    EXPECT_EQ(bmp.GetPixelRgb(0, 1), 0xFF0000u); // bottom row first in the bits
     EXPECT_EQ(bmp.GetPixelRgb(1, 1), 0x0000FFu);
     EXPECT_EQ(bmp.GetPixelRgb(0, 0), 0x0000FFu);
     EXPECT_EQ(bmp.GetBits(), std::vector<uint8_t>(bits, bits + 8));

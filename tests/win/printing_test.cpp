@@ -1,3 +1,4 @@
+#include "toolkit/win/config.h"
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/fontdialog.h"
 #include "toolkit/win/gdimetafile.h"
@@ -7,7 +8,6 @@
 #include "toolkit/win/printdialog.h"
 #include "toolkit/win/printer.h"
 #include "toolkit/win/printersetupdialog.h"
-#include "toolkit/win/config.h"
 #include "toolkit/win/testseam.h"
 #include "toolkit/win/workwindow.h"
 
@@ -52,7 +52,7 @@ TEST(FileDialogTest, SavingAddsTheChosenFiltersExtension)
     const std::string cwd = Cwd();
     const Case cases[] = {
         {WB_SAVEAS, "budget", "WK1", cwd + "/budget.WK1"},
-        {WB_SAVEAS, "budget", "WK?", cwd + "/budget.TB"},   // no plain extension: the default
+        {WB_SAVEAS, "budget", "WK?", cwd + "/budget.TB"}, // no plain extension: the default
         {WB_SAVEAS, "/tmp/plan.csv", "Tabrix", "/tmp/plan.csv"},
         {WB_OPEN, "budget", "Tabrix", cwd + "/budget"},
     };
@@ -113,7 +113,7 @@ TEST(JobSetupTest, TravelsAsABytesBlock)
     bad[0] = 'X';
     EXPECT_FALSE(untouched.Read(bad.data(), uint32_t(bad.size())));
     bad = block;
-    bad[16] = 0xFF;   // a margin wider than the paper
+    bad[16] = 0xFF; // a margin wider than the paper
     bad[17] = 0xFF;
     EXPECT_FALSE(untouched.Read(bad.data(), uint32_t(bad.size())));
     EXPECT_EQ(untouched, JobSetup());
@@ -160,7 +160,7 @@ TEST(PrinterTest, RecordsPagesAndPrintsThemToPdfFromTheLoop)
     }
     ASSERT_TRUE(printer.EndJob());
     EXPECT_FALSE(printer.IsJobActive());
-    EXPECT_TRUE(log.events.empty());   // printing happens on the message loop
+    EXPECT_TRUE(log.events.empty()); // printing happens on the message loop
     // The ended job's pages wait for the loop; a new job must not take their place meanwhile.
     EXPECT_FALSE(printer.StartJob(String("too soon")));
     ASSERT_EQ(printer.GetQueuedPageCount(), 2);
@@ -260,7 +260,7 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
     preview.Show();
     preview.Update();
     EXPECT_EQ(source.calls, 1);
-    EXPECT_EQ(source.outputSize, Size(2100, 2970));   // the printer's page during the request
+    EXPECT_EQ(source.outputSize, Size(2100, 2970)); // the printer's page during the request
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(10, 150)), Color(COL_BLACK));
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(104, 150)), Color(COL_BLACK));
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(108, 150)), Color(COL_WHITE));
@@ -268,22 +268,24 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
 
     preview.Invalidate();
     preview.Update();
-    EXPECT_EQ(source.calls, 1);   // kept
+    EXPECT_EQ(source.calls, 1); // kept
     preview.ChangeCurPage(2);
     preview.Update();
     EXPECT_EQ(source.calls, 2);
     EXPECT_EQ(source.lastPage, 2);
     preview.ChangeCurPage(1);
     preview.Update();
-    EXPECT_EQ(source.calls, 2);   // both pages kept
+    EXPECT_EQ(source.calls, 2); // both pages kept
 
     // Zoom 1: the true size; the page offset shifts the view.
     preview.ChangeZoomFactor(Fraction(1, 1));
     EXPECT_EQ(preview.CalcWindowSizePixel(Size(2000, 400)), Size(794, 400));
     preview.ChangePageOffset(Point(1000, 0));
     preview.Update();
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(0, 10)), Color(COL_BLACK));   // 100 mm: still the black half
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(30, 10)), Color(COL_WHITE));  // 105 mm onwards: white
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(0, 10)),
+              Color(COL_BLACK)); // 100 mm: still the black half
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(30, 10)),
+              Color(COL_WHITE)); // 105 mm onwards: white
 }
 
 } // namespace

@@ -84,10 +84,10 @@ TEST_F(TimerTest, StartRestartsAndChangeTimeoutRearms)
     timer.ChangeTimeout(50);
     timer.Start();
     Timer::AdvanceClock(40);
-    timer.Start();   // restart: due 50 ms from now
+    timer.Start(); // restart: due 50 ms from now
     Timer::AdvanceClock(40);
     EXPECT_EQ(Timer::FireDueTimers(), 0u);
-    timer.ChangeTimeout(10);   // armed: restarts with the new timeout
+    timer.ChangeTimeout(10); // armed: restarts with the new timeout
     Timer::AdvanceClock(10);
     EXPECT_EQ(Timer::FireDueTimers(), 1u);
     EXPECT_EQ(Timer::GetMsUntilNextDue(), -1);
@@ -104,7 +104,7 @@ TEST_F(TimerTest, HandlersMayDeleteOrRestartTimers)
     second->ChangeTimeout(6);
     first->Start();
     second->Start();
-    rec.toDelete = second;   // the first handler deletes the second before it is due to fire
+    rec.toDelete = second; // the first handler deletes the second before it is due to fire
     Timer::AdvanceClock(10);
     EXPECT_EQ(Timer::FireDueTimers(), 1u);
     ASSERT_EQ(rec.fired.size(), 1u);

@@ -15,10 +15,10 @@ TEST(Color, NamedColoursCarryTheirTableComponents)
         uint8_t r, g, b;
     };
     const Case cases[] = {
-        {COL_BLACK, 0, 0, 0},          {COL_BLUE, 0, 0, 128},        {COL_BROWN, 128, 128, 0},
-        {COL_GRAY, 128, 128, 128},     {COL_LIGHTGRAY, 192, 192, 192}, {COL_LIGHTRED, 255, 0, 0},
-        {COL_YELLOW, 255, 255, 0},     {COL_WHITE, 255, 255, 255},   {COL_3DFACE, 192, 192, 192},
-        {COL_3DLIGHT, 255, 255, 255},  {COL_3DSHADOW, 128, 128, 128},
+        {COL_BLACK, 0, 0, 0},         {COL_BLUE, 0, 0, 128},          {COL_BROWN, 128, 128, 0},
+        {COL_GRAY, 128, 128, 128},    {COL_LIGHTGRAY, 192, 192, 192}, {COL_LIGHTRED, 255, 0, 0},
+        {COL_YELLOW, 255, 255, 0},    {COL_WHITE, 255, 255, 255},     {COL_3DFACE, 192, 192, 192},
+        {COL_3DLIGHT, 255, 255, 255}, {COL_3DSHADOW, 128, 128, 128},
     };
     for (const Case& c : cases) {
         const Color color(c.name);

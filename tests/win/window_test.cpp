@@ -106,22 +106,22 @@ TEST_F(WindowTest, PaintRunsLaterClippedToTheErasedInvalidRegion)
     EXPECT_EQ(p->At(25, 25), Color(COL_RED));
 
     p->Invalidate(Rectangle(0, 0, 24, 24));
-    EXPECT_EQ(p->paints.size(), 1u);   // not yet: the message loop paints
+    EXPECT_EQ(p->paints.size(), 1u); // not yet: the message loop paints
     TestSeam::ProcessEvents();
     ASSERT_EQ(p->paints.size(), 2u);
     EXPECT_EQ(p->paints[1], Rectangle(0, 0, 24, 24));
-    EXPECT_EQ(p->At(22, 22), Color(COL_LIGHTGRAY));   // inside: painted again
-    EXPECT_EQ(p->At(27, 27), Color(COL_RED));         // outside: untouched by Paint
+    EXPECT_EQ(p->At(22, 22), Color(COL_LIGHTGRAY)); // inside: painted again
+    EXPECT_EQ(p->At(27, 27), Color(COL_RED));       // outside: untouched by Paint
 
     // The invalid area is erased with the background before Paint.
     p->paintNothing = true;
     p->Invalidate(Rectangle(0, 0, 4, 4));
-    p->Update();   // now, not later
+    p->Update(); // now, not later
     EXPECT_EQ(p->paints.size(), 3u);
     EXPECT_EQ(p->At(2, 2), Color(COL_WHITE));
     EXPECT_EQ(p->At(6, 6), Color(COL_LIGHTGRAY));
     TestSeam::ProcessEvents();
-    EXPECT_EQ(p->paints.size(), 3u);   // nothing left to paint
+    EXPECT_EQ(p->paints.size(), 3u); // nothing left to paint
 }
 
 TEST_F(WindowTest, ResizeIsCalledAtOnceEvenWhileHidden)
@@ -132,12 +132,12 @@ TEST_F(WindowTest, ResizeIsCalledAtOnceEvenWhileHidden)
     EXPECT_EQ(p->resizes, 1);
     EXPECT_EQ(p->GetOutputSizePixel(), Size(50, 40));
     p->SetPosSizePixel(Point(5, 5), Size(50, 40));
-    EXPECT_EQ(p->resizes, 1);   // moved only
+    EXPECT_EQ(p->resizes, 1); // moved only
     p->ChangeSizePixel(Size(60, 40));
     EXPECT_EQ(p->resizes, 2);
     EXPECT_FALSE(p->IsVisible());
     TestSeam::ProcessEvents();
-    EXPECT_TRUE(p->paints.empty());   // hidden windows do not paint
+    EXPECT_TRUE(p->paints.empty()); // hidden windows do not paint
     p->Show();
     TestSeam::ProcessEvents();
     EXPECT_EQ(p->paints.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(WindowTest, FocusChangesAreSynchronousAndHidingPassesItUp)
     EXPECT_FALSE(a->HasFocus());
     const std::vector<std::string> expected = {"a.GetFocus", "a.LoseFocus", "b.GetFocus"};
     EXPECT_EQ(g_log, expected);
-    b->GrabFocus();   // already has it: nothing happens
+    b->GrabFocus(); // already has it: nothing happens
     EXPECT_EQ(g_log.size(), 3u);
     b->Hide();
     EXPECT_EQ(g_log.back(), "b.LoseFocus");
@@ -214,7 +214,7 @@ TEST_F(WindowTest, KeysArriveAsToolkitCodesAndClimbToTheParent)
     TestInput::Key(*a, KEY_TAB | KEY_SHIFT);
     TestInput::Char(*a, 'a');
     TestInput::Key(*a, KEY_F9);
-    TestInput::Key(*child, KEY_RETURN, '\r');   // the child passes it to a
+    TestInput::Key(*child, KEY_RETURN, '\r'); // the child passes it to a
     TestInput::Key(*a, KEY_A | KEY_MOD1);
     ASSERT_EQ(a->keys.size(), 6u);
     EXPECT_EQ(a->keys[0].GetKeyCode().GetFullCode(), 1024);
@@ -276,15 +276,15 @@ TEST_F(WindowTest, MouseEventsAndCapture)
     EXPECT_TRUE(a->downs[0].IsLeft());
     EXPECT_EQ(a->downs[0].GetClicks(), 1);
     a->CaptureMouse();
-    TestInput::MouseMove(*b, Point(3, 4));   // over b, but a captures
+    TestInput::MouseMove(*b, Point(3, 4)); // over b, but a captures
     TestInput::MouseUp(*b, Point(3, 4));
     EXPECT_TRUE(b->moves.empty());
     ASSERT_GE(a->moves.size(), 2u);
     EXPECT_EQ(a->moves[1].GetPosPixel(), Point(93, 4));
-    EXPECT_TRUE(a->moves[1].IsLeft());   // the button is still held during the move
+    EXPECT_TRUE(a->moves[1].IsLeft()); // the button is still held during the move
     ASSERT_EQ(a->ups.size(), 1u);
     a->ReleaseMouse();
-    TestInput::MouseMove(*a, Point(-5, 2));  // outside a (in the frame): not delivered to a
+    TestInput::MouseMove(*a, Point(-5, 2)); // outside a (in the frame): not delivered to a
     const size_t moves = a->moves.size();
     TestInput::Click(*b, Point(5, 5), MOUSE_RIGHT);
     ASSERT_EQ(b->downs.size(), 1u);
@@ -312,9 +312,9 @@ TEST_F(WindowTest, FocusMarksComeAndGoWithoutTrace)
     EXPECT_EQ(TestSeam::GetPixel(*c, Point(2, 2)), Color(COL_WHITE));
     c->ShowFocus(Rectangle(2, 2, 30, 20));
     EXPECT_EQ(TestSeam::GetPixel(*c, Point(2, 2)), Color(COL_BLACK));
-    EXPECT_EQ(TestSeam::GetPixel(*c, Point(3, 2)), Color(COL_WHITE));   // dotted
+    EXPECT_EQ(TestSeam::GetPixel(*c, Point(3, 2)), Color(COL_WHITE)); // dotted
     c->HideFocus();
-    c->HideFocus();   // twice is once
+    c->HideFocus(); // twice is once
     EXPECT_EQ(TestSeam::GetPixel(*c, Point(2, 2)), Color(COL_WHITE));
 }
 
@@ -339,8 +339,14 @@ class Child : public MDIWindow
 public:
     void Resize() override { sizes.push_back(GetOutputSizePixel()); }
     std::vector<Size> sizes;
-    Child(Window* frame, const char* name) : MDIWindow(frame), m_name(name) { SetText(String(name)); }
-    void Activate() override { g_log.push_back(m_name + ".Activate" + (IsMDIActivate() ? "" : "?")); }
+    Child(Window* frame, const char* name) : MDIWindow(frame), m_name(name)
+    {
+        SetText(String(name));
+    }
+    void Activate() override
+    {
+        g_log.push_back(m_name + ".Activate" + (IsMDIActivate() ? "" : "?"));
+    }
     void Deactivate() override { g_log.push_back(m_name + ".Deactivate"); }
     void GetFocus() override { g_log.push_back(m_name + ".GetFocus"); }
     void LoseFocus() override {}

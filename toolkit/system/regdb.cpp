@@ -21,10 +21,10 @@
 namespace {
 
 constexpr const char* FILE_HEADER = "TABRIX-REGDB 1";
-constexpr size_t MAX_NAME = 255;        // bytes of one key name
-constexpr size_t MAX_VALUE = 65534;     // bytes of one value (fits a String)
-constexpr size_t MAX_DEPTH = 64;        // names in one path
-constexpr size_t MAX_KEYS = 200000;     // keys read from a file
+constexpr size_t MAX_NAME = 255;    // bytes of one key name
+constexpr size_t MAX_VALUE = 65534; // bytes of one value (fits a String)
+constexpr size_t MAX_DEPTH = 64;    // names in one path
+constexpr size_t MAX_KEYS = 200000; // keys read from a file
 constexpr size_t MAX_LINE = 3 * (MAX_VALUE + MAX_DEPTH * (MAX_NAME + 1)) + 16;
 
 struct Node
@@ -42,7 +42,7 @@ struct State
     Node root;
     bool loaded = false;
     bool fileChosen = false;
-    std::string file;                 // used when fileChosen; "" = memory only
+    std::string file; // used when fileChosen; "" = memory only
     std::map<HKEY, Path> handles;
     HKEY nextHandle = 0x100;
     int failCountdown = 0;
@@ -258,7 +258,7 @@ void Load(State& state)
         if (!headerSeen) {
             headerSeen = true;
             if (line != FILE_HEADER)
-                break;   // not our file: start empty
+                break; // not our file: start empty
         } else if (!tooLong) {
             ReadLine(state, line);
         }
@@ -270,7 +270,8 @@ void Load(State& state)
 
 void MakeParentDirs(const std::string& file)
 {
-    for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
+    for (size_t slash = file.find('/', 1); slash != std::string::npos;
+         slash = file.find('/', slash + 1))
         (void)DirEntry::FromSystemPath(file.substr(0, slash)).MakeDir();
 }
 
@@ -317,7 +318,7 @@ int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
             return REG_ERROR_BADKEY;
         path = it->second;
         if (!FindNode(state.root, path))
-            return REG_ERROR_BADKEY;   // deleted while open
+            return REG_ERROR_BADKEY; // deleted while open
     }
     if (!SplitPath(subKey, path))
         return REG_ERROR_INVALID_PARAMETER;
@@ -393,7 +394,7 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
     if (const int32_t error = ResolvePath(state, key, subKey, path))
         return error;
     if (path.empty())
-        return REG_ERROR_INVALID_PARAMETER;   // the root holds no value
+        return REG_ERROR_INVALID_PARAMETER; // the root holds no value
     const size_t size = strnlen(value, length);
     if (size > MAX_VALUE)
         return REG_ERROR_INVALID_PARAMETER;

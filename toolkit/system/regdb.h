@@ -17,11 +17,11 @@ constexpr uint32_t REG_SZ = 1;
 
 // Results
 constexpr int32_t REG_SUCCESS = 0;
-constexpr int32_t REG_ERROR_BADDB = 1;             // the database file is unreadable
-constexpr int32_t REG_ERROR_BADKEY = 2;            // no such key, or a bad handle
+constexpr int32_t REG_ERROR_BADDB = 1;  // the database file is unreadable
+constexpr int32_t REG_ERROR_BADKEY = 2; // no such key, or a bad handle
 constexpr int32_t REG_ERROR_CANTOPEN = 3;
-constexpr int32_t REG_ERROR_CANTREAD = 4;          // the key has no value
-constexpr int32_t REG_ERROR_CANTWRITE = 5;         // the database file could not be written
+constexpr int32_t REG_ERROR_CANTREAD = 4;  // the key has no value
+constexpr int32_t REG_ERROR_CANTWRITE = 5; // the database file could not be written
 constexpr int32_t REG_ERROR_OUTOFMEMORY = 6;
 constexpr int32_t REG_ERROR_INVALID_PARAMETER = 7;
 
@@ -36,7 +36,8 @@ int32_t RegOpenKey(HKEY key, const char* subKey, HKEY* result);
 int32_t RegCloseKey(HKEY key);
 /// Sets the value of subKey (created as needed) to the first length bytes of value, or up to
 /// its NUL when that comes first. type must be REG_SZ.
-int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* value, uint32_t length);
+int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* value,
+                    uint32_t length);
 /// Copies the value of subKey, NUL-terminated and cut to *length - 1 bytes, into value and
 /// sets *length to the bytes written including the NUL. REG_ERROR_BADKEY for a missing key,
 /// REG_ERROR_CANTREAD when it has no value.

@@ -50,7 +50,8 @@ public:
         m_idle.setSingleShot(true);
         QObject::connect(&m_idle, &QTimer::timeout, [this] { OnIdle(); });
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
-            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { OnAboutToBlock(); });
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, this,
+                             [this] { OnAboutToBlock(); });
         m_sinceIdle.start();
         qApp->installEventFilter(this);
     }
@@ -112,7 +113,8 @@ bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
     WorkWindow* frame = g_app->GetAppWindow();
     QWidget* frameWidget = QtBridge::GetWidget(frame);
     auto* widget = static_cast<QWidget*>(watched);
-    if (!bar || !frameWidget || QApplication::activeModalWidget() || widget->window() != frameWidget)
+    if (!bar || !frameWidget || QApplication::activeModalWidget() ||
+        widget->window() != frameWidget)
         return false;
     KeyEvent key;
     if (!QtBridge::ToKeyEvent(*static_cast<QKeyEvent*>(event), key, false))
@@ -179,9 +181,7 @@ Application::~Application()
         g_app = nullptr;
 }
 
-void Application::Main(int, char*[])
-{
-}
+void Application::Main(int, char*[]) {}
 
 void Application::Exception(uint16_t code)
 {
@@ -351,7 +351,8 @@ bool Application::InsertIdleHdl(const Link& link, uint16_t priority)
 void Application::RemoveIdleHdl(const Link& link)
 {
     auto& idle = m_impl->idle;
-    idle.erase(std::remove_if(idle.begin(), idle.end(), [&](const IdleEntry& e) { return e.link == link; }),
+    idle.erase(std::remove_if(idle.begin(), idle.end(),
+                              [&](const IdleEntry& e) { return e.link == link; }),
                idle.end());
 }
 

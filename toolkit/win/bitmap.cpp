@@ -14,7 +14,7 @@ struct Bitmap::Data
     BitmapHeader header;
     std::vector<uint8_t> palette;
     std::vector<uint8_t> bits;
-    mutable QImage image;   // decoded on first use
+    mutable QImage image; // decoded on first use
 };
 
 namespace {
@@ -42,16 +42,27 @@ void DecodeRow(const Bitmap::Data& d, const uint8_t* row, QRgb* out)
     const int32_t w = d.header.width;
     for (int32_t x = 0; x < w; ++x) {
         switch (d.header.bitCount) {
-        case 1: out[x] = PaletteColor(d.palette, (row[x / 8] >> (7 - x % 8)) & 1); break;
-        case 4: out[x] = PaletteColor(d.palette, (row[x / 2] >> (x % 2 ? 0 : 4)) & 15); break;
-        case 8: out[x] = PaletteColor(d.palette, row[x]); break;
+        case 1:
+            out[x] = PaletteColor(d.palette, (row[x / 8] >> (7 - x % 8)) & 1);
+            break;
+        case 4:
+            out[x] = PaletteColor(d.palette, (row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+            break;
+        case 8:
+            out[x] = PaletteColor(d.palette, row[x]);
+            break;
         case 16: {
             const uint16_t v = uint16_t(row[2 * x] | (row[2 * x + 1] << 8));
-            out[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+            out[x] =
+                qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
             break;
         }
-        case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
-        default: out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]); break;
+        case 24:
+            out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        default:
+            out[x] = qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+            break;
         }
     }
 }
@@ -65,7 +76,7 @@ void DecodeRle(const Bitmap::Data& d, QImage& image)
     const std::vector<uint8_t>& b = d.bits;
     size_t i = 0;
     int32_t x = 0;
-    int32_t y = 0;   // counted from the bottom
+    int32_t y = 0; // counted from the bottom
     auto put = [&](uint32_t index) {
         if (x < w && y < h)
             image.setPixel(x, h - 1 - y, PaletteColor(d.palette, index));
@@ -80,18 +91,18 @@ void DecodeRle(const Bitmap::Data& d, QImage& image)
                 put(four ? (k % 2 ? value & 15 : value >> 4) : value);
             continue;
         }
-        if (value == 0) {          // end of line
+        if (value == 0) { // end of line
             x = 0;
             ++y;
-        } else if (value == 1) {   // end of bitmap
+        } else if (value == 1) { // end of bitmap
             break;
-        } else if (value == 2) {   // delta
+        } else if (value == 2) { // delta
             if (i + 1 >= b.size())
                 break;
             x += b[i];
             y += b[i + 1];
             i += 2;
-        } else {                   // absolute run of value pixels, padded to 16 bits
+        } else { // absolute run of value pixels, padded to 16 bits
             const size_t bytes = four ? (value + 1u) / 2 : value;
             if (bytes > b.size() - i)
                 break;
@@ -150,11 +161,15 @@ Bitmap::Bitmap(const ResId& id)
         uint8_t* row = bits.data() + rowBytes * (res->height - 1 - y);
         for (uint16_t x = 0; x < res->width; ++x) {
             const char c = res->pixels[size_t(y) * res->width + x];
-            const uint8_t v = uint8_t(c >= 'A' && c <= 'F' ? c - 'A' + 10 : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= '0' && c <= '9' ? c - '0' : 0)));
+            const uint8_t v = uint8_t(
+                c >= 'A' && c <= 'F'
+                    ? c - 'A' + 10
+                    : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= '0' && c <= '9' ? c - '0' : 0)));
             row[x / 2] |= uint8_t(x % 2 ? v : v << 4);
         }
     }
-    (void)SetDIB(header, palette.data(), uint32_t(palette.size()), bits.data(), uint32_t(bits.size()));
+    (void)SetDIB(header, palette.data(), uint32_t(palette.size()), bits.data(),
+                 uint32_t(bits.size()));
 }
 
 uint64_t Bitmap::GetRowBytes(int32_t width, uint16_t bitCount)
@@ -171,9 +186,9 @@ bool Bitmap::SetDIB(const BitmapHeader& header, const uint8_t* palette, uint32_t
     if (header.width < 1 || header.width > 32767 || height < 1 || height > 32767 ||
         !IsValidDepth(header.bitCount))
         return false;
-    if (header.compression == BMP_RLE8 ? header.bitCount != 8
+    if (header.compression == BMP_RLE8   ? header.bitCount != 8
         : header.compression == BMP_RLE4 ? header.bitCount != 4
-        : header.compression != BMP_RGB)
+                                         : header.compression != BMP_RGB)
         return false;
     const uint32_t maxEntries = header.bitCount <= 8 ? (1u << header.bitCount) : 256u;
     if (paletteBytes % 4 != 0 || paletteBytes / 4 > maxEntries || (paletteBytes && !palette))
@@ -272,6 +287,6 @@ bool operator==(const Bitmap& a, const Bitmap& b)
         return false;
     const BitmapHeader& x = a.m_data->header;
     const BitmapHeader& y = b.m_data->header;
-    return std::memcmp(&x, &y, sizeof(BitmapHeader)) == 0 && a.m_data->palette == b.m_data->palette &&
-           a.m_data->bits == b.m_data->bits;
+    return std::memcmp(&x, &y, sizeof(BitmapHeader)) == 0 &&
+           a.m_data->palette == b.m_data->palette && a.m_data->bits == b.m_data->bits;
 }

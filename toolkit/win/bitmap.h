@@ -12,11 +12,11 @@
 struct BitmapHeader
 {
     int32_t width = 0;
-    int32_t height = 0;          // positive: rows stored bottom-up; negative: top-down
+    int32_t height = 0; // positive: rows stored bottom-up; negative: top-down
     uint16_t planes = 1;
-    uint16_t bitCount = 0;       // 1, 4, 8, 16, 24 or 32
-    uint32_t compression = 0;    // 0 none, 1 RLE8 (8 bits), 2 RLE4 (4 bits)
-    uint32_t imageSize = 0;      // as given; 0 is allowed for uncompressed bitmaps
+    uint16_t bitCount = 0;    // 1, 4, 8, 16, 24 or 32
+    uint32_t compression = 0; // 0 none, 1 RLE8 (8 bits), 2 RLE4 (4 bits)
+    uint32_t imageSize = 0;   // as given; 0 is allowed for uncompressed bitmaps
     int32_t xPelsPerMeter = 0;
     int32_t yPelsPerMeter = 0;
     uint32_t colorsUsed = 0;
@@ -61,7 +61,7 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b);
     friend bool operator!=(const Bitmap& a, const Bitmap& b) { return !(a == b); }
 
-    struct Data;   // opaque, in bitmap.cpp
+    struct Data; // opaque, in bitmap.cpp
 
 private:
     friend class QtBridge;

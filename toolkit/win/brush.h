@@ -5,9 +5,18 @@
 #include <cstdint>
 
 /// Fill styles: none, solid, hatches, and the 25/50/75 % dot patterns.
-enum BrushStyle : uint16_t {
-    BRUSH_NULL = 0, BRUSH_SOLID = 1, BRUSH_HORZ = 2, BRUSH_VERT = 3, BRUSH_CROSS = 4,
-    BRUSH_DIAGCROSS = 5, BRUSH_UPDIAG = 6, BRUSH_DOWNDIAG = 7, BRUSH_25 = 8, BRUSH_50 = 9,
+enum BrushStyle : uint16_t
+{
+    BRUSH_NULL = 0,
+    BRUSH_SOLID = 1,
+    BRUSH_HORZ = 2,
+    BRUSH_VERT = 3,
+    BRUSH_CROSS = 4,
+    BRUSH_DIAGCROSS = 5,
+    BRUSH_UPDIAG = 6,
+    BRUSH_DOWNDIAG = 7,
+    BRUSH_25 = 8,
+    BRUSH_50 = 9,
     BRUSH_75 = 10
 };
 
@@ -20,7 +29,9 @@ public:
     Brush() = default;
     Brush(const Color& color, BrushStyle style = BRUSH_SOLID) : m_color(color), m_style(style) {}
     Brush(const Color& color, const Color& fillColor, BrushStyle style)
-        : m_color(color), m_fillColor(fillColor), m_style(style) {}
+        : m_color(color), m_fillColor(fillColor), m_style(style)
+    {
+    }
     explicit Brush(BrushStyle style) : m_style(style) {}
 
     const Color& GetColor() const { return m_color; }

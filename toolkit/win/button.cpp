@@ -32,9 +32,7 @@ Button::Button(Window* parent, WinBits style) : Control(parent, style)
     ChangeBackgroundBrush(Brush(Color(COL_3DFACE)));
 }
 
-Button::Button(Window* parent, WinBits style, NativeTag tag) : Control(parent, style, tag)
-{
-}
+Button::Button(Window* parent, WinBits style, NativeTag tag) : Control(parent, style, tag) {}
 
 Button::~Button() = default;
 
@@ -78,11 +76,10 @@ PushButton::PushButton(Window* parent, WinBits style) : Button(parent, style, Na
     QObject::connect(b, &QPushButton::clicked, b, [this] { Click(); });
 }
 
-PushButton::PushButton(Window* parent, const ResId& id) : PushButton(parent, id, RCK_PUSHBUTTON)
-{
-}
+PushButton::PushButton(Window* parent, const ResId& id) : PushButton(parent, id, RCK_PUSHBUTTON) {}
 
-PushButton::PushButton(Window* parent, const ResId& id, uint16_t kind) : PushButton(parent, WinBits(0))
+PushButton::PushButton(Window* parent, const ResId& id, uint16_t kind)
+    : PushButton(parent, WinBits(0))
 {
     const ResControl* entry = parent ? parent->FindResControl(kind, id.GetId()) : nullptr;
     if (!entry)
@@ -145,7 +142,8 @@ CancelButton::CancelButton(Window* parent, WinBits style) : PushButton(parent, s
     SetText(String("Cancel"));
 }
 
-CancelButton::CancelButton(Window* parent, const ResId& id) : PushButton(parent, id, RCK_CANCELBUTTON)
+CancelButton::CancelButton(Window* parent, const ResId& id)
+    : PushButton(parent, id, RCK_CANCELBUTTON)
 {
     if (GetText().IsEmpty())
         SetText(String("Cancel"));

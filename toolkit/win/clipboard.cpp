@@ -16,7 +16,7 @@ namespace {
 
 const QString TEXT_MIME = QStringLiteral("text/plain");
 
-std::vector<std::string> g_names;   // format 0x100 + i
+std::vector<std::string> g_names; // format 0x100 + i
 // The data object that renders on request, while it is the clipboard's.
 QPointer<QMimeData> g_delayed;
 // Set while a request handler runs: CopyString then fills that format.
@@ -28,7 +28,8 @@ QString MimeOf(uint32_t format)
     if (format == FORMAT_STRING)
         return TEXT_MIME;
     if (format >= 0x100 && format - 0x100 < g_names.size())
-        return QStringLiteral("application/x-tabrix-") + QString::fromLatin1(g_names[format - 0x100].c_str());
+        return QStringLiteral("application/x-tabrix-") +
+               QString::fromLatin1(g_names[format - 0x100].c_str());
     return QString();
 }
 
@@ -43,7 +44,8 @@ uint32_t FormatOf(const QString& mime)
 
 QClipboard* Board()
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::clipboard() : nullptr;
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::clipboard()
+                                                                     : nullptr;
 }
 
 // The formats the clipboard offers, each once, in the order it lists them (several MIME types
@@ -92,7 +94,7 @@ protected:
             m_owner->m_requestFormat = FormatOf(mime);
             m_owner->m_requestHdl.Call(m_owner);
             g_rendering = nullptr;
-            if (!HasStored(mime))   // nothing rendered: answer empty from now on
+            if (!HasStored(mime)) // nothing rendered: answer empty from now on
                 self->setData(mime, QByteArray());
         }
         return QMimeData::retrieveData(mime, type);

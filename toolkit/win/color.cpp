@@ -13,20 +13,19 @@ const Rgb8 NAMED_COLORS[COL_USER] = {
     {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
     {128, 0, 128},   {128, 128, 0},   {128, 128, 128}, {192, 192, 192}, {0, 0, 255},
     {0, 255, 0},     {0, 255, 255},   {255, 0, 0},     {255, 0, 255},   {255, 255, 0},
-    {255, 255, 255},
-    {192, 192, 192}, // 16 scroll bar
-    {0, 128, 128},   // 17 desktop background
-    {0, 0, 128},     // 18 active caption
-    {128, 128, 128}, // 19 inactive caption
-    {255, 255, 255}, // 20 menu
-    {255, 255, 255}, // 21 window
-    {0, 0, 0},       // 22 window frame
-    {0, 0, 0},       // 23 menu text
-    {0, 0, 0},       // 24 window text
-    {192, 192, 192}, // 25 button face
-    {255, 255, 255}, // 26 button highlight
-    {128, 128, 128}, // 27 button shadow
-    {0, 0, 128},     // 28 selection highlight
+    {255, 255, 255}, {192, 192, 192}, // 16 scroll bar
+    {0, 128, 128},                    // 17 desktop background
+    {0, 0, 128},                      // 18 active caption
+    {128, 128, 128},                  // 19 inactive caption
+    {255, 255, 255},                  // 20 menu
+    {255, 255, 255},                  // 21 window
+    {0, 0, 0},                        // 22 window frame
+    {0, 0, 0},                        // 23 menu text
+    {0, 0, 0},                        // 24 window text
+    {192, 192, 192},                  // 25 button face
+    {255, 255, 255},                  // 26 button highlight
+    {128, 128, 128},                  // 27 button shadow
+    {0, 0, 128},                      // 28 selection highlight
 };
 
 } // namespace

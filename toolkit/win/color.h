@@ -5,13 +5,37 @@
 /// The Toolkit's colour names. 0 to 15 are the fixed palette colours; 16 to 28 stand for the
 /// desktop's system colours (here a fixed table, so drawings and files never depend on the
 /// screen); COL_USER marks a colour given by its components.
-enum ColorName : uint16_t {
-    COL_BLACK = 0, COL_BLUE, COL_GREEN, COL_CYAN, COL_RED, COL_MAGENTA, COL_BROWN, COL_GRAY,
-    COL_LIGHTGRAY, COL_LIGHTBLUE, COL_LIGHTGREEN, COL_LIGHTCYAN, COL_LIGHTRED, COL_LIGHTMAGENTA,
-    COL_YELLOW, COL_WHITE = 15,
-    COL_SCROLLBAR = 16, COL_BACKGROUND = 17, COL_ACTIVECAPTION = 18, COL_INACTIVECAPTION = 19,
-    COL_MENU = 20, COL_WINDOW = 21, COL_WINDOWFRAME = 22, COL_MENUTEXT = 23, COL_WINDOWTEXT = 24,
-    COL_3DFACE = 25, COL_3DLIGHT = 26, COL_3DSHADOW = 27, COL_HIGHLIGHT = 28,
+enum ColorName : uint16_t
+{
+    COL_BLACK = 0,
+    COL_BLUE,
+    COL_GREEN,
+    COL_CYAN,
+    COL_RED,
+    COL_MAGENTA,
+    COL_BROWN,
+    COL_GRAY,
+    COL_LIGHTGRAY,
+    COL_LIGHTBLUE,
+    COL_LIGHTGREEN,
+    COL_LIGHTCYAN,
+    COL_LIGHTRED,
+    COL_LIGHTMAGENTA,
+    COL_YELLOW,
+    COL_WHITE = 15,
+    COL_SCROLLBAR = 16,
+    COL_BACKGROUND = 17,
+    COL_ACTIVECAPTION = 18,
+    COL_INACTIVECAPTION = 19,
+    COL_MENU = 20,
+    COL_WINDOW = 21,
+    COL_WINDOWFRAME = 22,
+    COL_MENUTEXT = 23,
+    COL_WINDOWTEXT = 24,
+    COL_3DFACE = 25,
+    COL_3DLIGHT = 26,
+    COL_3DSHADOW = 27,
+    COL_HIGHLIGHT = 28,
     COL_USER = 29
 };
 
@@ -27,7 +51,9 @@ public:
     Color(ColorName name);
     /// Components in 16 bits each, as the Toolkit keeps them (an 8-bit value times 257).
     Color(uint16_t red, uint16_t green, uint16_t blue)
-        : m_name(COL_USER), m_red(red), m_green(green), m_blue(blue) {}
+        : m_name(COL_USER), m_red(red), m_green(green), m_blue(blue)
+    {
+    }
     /// Convenience: components given in 8 bits.
     static Color FromRgb8(uint8_t red, uint8_t green, uint8_t blue)
     {
@@ -39,9 +65,21 @@ public:
     uint16_t GetGreen() const { return m_green; }
     uint16_t GetBlue() const { return m_blue; }
     /// Each change makes the colour a COL_USER colour.
-    void ChangeRed(uint16_t red) { m_red = red; m_name = COL_USER; }
-    void ChangeGreen(uint16_t green) { m_green = green; m_name = COL_USER; }
-    void ChangeBlue(uint16_t blue) { m_blue = blue; m_name = COL_USER; }
+    void ChangeRed(uint16_t red)
+    {
+        m_red = red;
+        m_name = COL_USER;
+    }
+    void ChangeGreen(uint16_t green)
+    {
+        m_green = green;
+        m_name = COL_USER;
+    }
+    void ChangeBlue(uint16_t blue)
+    {
+        m_blue = blue;
+        m_name = COL_USER;
+    }
     /// The 8-bit components (the high byte of each).
     uint8_t GetRed8() const { return uint8_t(m_red >> 8); }
     uint8_t GetGreen8() const { return uint8_t(m_green >> 8); }

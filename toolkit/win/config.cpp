@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string g_directory;   // empty: from the environment
+std::string g_directory; // empty: from the environment
 
 std::string Trim(const std::string& s)
 {
@@ -32,7 +32,12 @@ bool SameName(const std::string& a, const std::string& b)
 // A line of the file: a group header, a key, or anything else (kept verbatim).
 struct Line
 {
-    enum Kind { OTHER, GROUP, KEY } kind = OTHER;
+    enum Kind
+    {
+        OTHER,
+        GROUP,
+        KEY
+    } kind = OTHER;
     std::string name;
     std::string value;
     std::string raw;
@@ -145,7 +150,8 @@ bool Config::Impl::Save() const
 Config::Config(const String& fileName) : m_impl(std::make_unique<Impl>())
 {
     const std::string name = fileName.GetStr();
-    m_impl->path = !name.empty() && name[0] == '/' ? name : GetDirectory().GetStr() + std::string("/") + name;
+    m_impl->path =
+        !name.empty() && name[0] == '/' ? name : GetDirectory().GetStr() + std::string("/") + name;
     m_impl->Load();
 }
 
@@ -197,7 +203,8 @@ bool Config::WriteKey(const String& key, const String& value)
     line.value = Trim(value.GetStr());
     // After the group's last key, before any blank lines that end it.
     size_t at = d.GroupEnd(g);
-    while (at > size_t(g) + 1 && d.lines[at - 1].kind == Line::OTHER && Trim(d.lines[at - 1].raw).empty())
+    while (at > size_t(g) + 1 && d.lines[at - 1].kind == Line::OTHER &&
+           Trim(d.lines[at - 1].raw).empty())
         --at;
     d.lines.insert(d.lines.begin() + long(at), line);
     return d.Save();
@@ -217,7 +224,8 @@ bool Config::DeleteGroup(const String& group)
     const long g = m_impl->FindGroup(group.GetStr());
     if (g < 0)
         return true;
-    m_impl->lines.erase(m_impl->lines.begin() + g, m_impl->lines.begin() + long(m_impl->GroupEnd(g)));
+    m_impl->lines.erase(m_impl->lines.begin() + g,
+                        m_impl->lines.begin() + long(m_impl->GroupEnd(g)));
     return m_impl->Save();
 }
 

@@ -7,9 +7,7 @@
 #include <QFont>
 #include <QWidget>
 
-Control::Control(Window* parent, WinBits style) : Window(parent, style)
-{
-}
+Control::Control(Window* parent, WinBits style) : Window(parent, style) {}
 
 Control::Control(Window* parent, const ResId& id) : Window(parent, 0)
 {
@@ -17,9 +15,7 @@ Control::Control(Window* parent, const ResId& id) : Window(parent, 0)
     ImplInit(entry);
 }
 
-Control::Control(Window* parent, WinBits style, NativeTag tag) : Window(parent, style, tag)
-{
-}
+Control::Control(Window* parent, WinBits style, NativeTag tag) : Window(parent, style, tag) {}
 
 Control::~Control() = default;
 
@@ -78,10 +74,6 @@ void Control::HideFocus()
     Pop();
 }
 
-void Control::GetFocus()
-{
-}
+void Control::GetFocus() {}
 
-void Control::LoseFocus()
-{
-}
+void Control::LoseFocus() {}

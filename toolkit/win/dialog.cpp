@@ -49,7 +49,9 @@ QWidget* MakeUnbound(Dialog& dialog, QDialog* qd, const ResControl& c)
     case RCK_FIXEDTEXT: {
         auto* l = new QLabel(text, qd);
         l->setWordWrap(true);
-        l->setAlignment((c.bits & WB_CENTER) ? Qt::AlignHCenter : (c.bits & WB_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+        l->setAlignment((c.bits & WB_CENTER)  ? Qt::AlignHCenter
+                        : (c.bits & WB_RIGHT) ? Qt::AlignRight
+                                              : Qt::AlignLeft);
         return l;
     }
     case RCK_GROUPBOX: {
@@ -95,8 +97,10 @@ QWidget* MakeUnbound(Dialog& dialog, QDialog* qd, const ResControl& c)
         b->setChecked((c.bits & WB_CHECKED) != 0);
         return b;
     }
-    case RCK_EDIT: return new QLineEdit(QtBridge::ToQString(String(c.text)), qd);
-    case RCK_LISTBOX: return new QListWidget(qd);
+    case RCK_EDIT:
+        return new QLineEdit(QtBridge::ToQString(String(c.text)), qd);
+    case RCK_LISTBOX:
+        return new QListWidget(qd);
     case RCK_NUMERICFIELD:
     case RCK_METRICFIELD: {
         auto* f = new QDoubleSpinBox(qd);
@@ -108,7 +112,8 @@ QWidget* MakeUnbound(Dialog& dialog, QDialog* qd, const ResControl& c)
         f->setValue(c.value / scale);
         return f;
     }
-    case RCK_SCROLLBAR: return new QScrollBar((c.bits & WB_VERT) ? Qt::Vertical : Qt::Horizontal, qd);
+    case RCK_SCROLLBAR:
+        return new QScrollBar((c.bits & WB_VERT) ? Qt::Vertical : Qt::Horizontal, qd);
     case RCK_FIXEDBITMAP: {
         auto* l = new QLabel(qd);
         const Bitmap bmp{ResId(c.bitmapId)};
@@ -116,7 +121,8 @@ QWidget* MakeUnbound(Dialog& dialog, QDialog* qd, const ResControl& c)
             l->setPixmap(QPixmap::fromImage(QtBridge::ToQImage(bmp)));
         return l;
     }
-    default: return new QWidget(qd);
+    default:
+        return new QWidget(qd);
     }
 }
 

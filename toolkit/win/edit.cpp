@@ -18,7 +18,9 @@ Edit::Edit(Window* parent, WinBits style) : Control(parent, style, NativeTag())
 {
     auto* e = new QLineEdit(QtBridge::GetClientWidget(parent));
     e->setFrame((style & WB_BORDER) != 0);
-    e->setAlignment((style & WB_CENTER) ? Qt::AlignHCenter : (style & WB_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    e->setAlignment((style & WB_CENTER)  ? Qt::AlignHCenter
+                    : (style & WB_RIGHT) ? Qt::AlignRight
+                                         : Qt::AlignLeft);
     e->setReadOnly((style & WB_READONLY) != 0);
     e->setMaxLength(STRING_MAXLEN);
     e->setFocusPolicy(Qt::StrongFocus);
@@ -97,7 +99,7 @@ void Edit::ChangeSelection(const Selection& selection)
     if (a == b)
         e->setCursorPosition(a);
     else
-        e->setSelection(a, b - a);   // a negative length selects backwards: the caret at b
+        e->setSelection(a, b - a); // a negative length selects backwards: the caret at b
 }
 
 String Edit::GetSelected() const

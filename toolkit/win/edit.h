@@ -34,5 +34,5 @@ public:
 
 private:
     Link m_modifyHdl;
-    bool m_replacing = false;   // Qt reports our own replacement as an edit too
+    bool m_replacing = false; // Qt reports our own replacement as an edit too
 };

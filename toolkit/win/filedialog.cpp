@@ -18,7 +18,8 @@ String PlainExtension(const String& mask)
         return String();
     const String ext = mask.Copy(2);
     for (uint16_t i = 0; i < ext.Len(); ++i)
-        if (ext.GetChar(i) == '*' || ext.GetChar(i) == '?' || ext.GetChar(i) == ';' || ext.GetChar(i) == '.')
+        if (ext.GetChar(i) == '*' || ext.GetChar(i) == '?' || ext.GetChar(i) == ';' ||
+            ext.GetChar(i) == '.')
             return String();
     return ext;
 }
@@ -35,14 +36,13 @@ QString QtFilter(const String& name, const String& mask)
         if (p.toUpper() != p.toLower())
             patterns << p.toUpper();
     }
-    return QtBridge::ToQString(name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return QtBridge::ToQString(name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+           QLatin1Char(')');
 }
 
 } // namespace
 
-FileDialog::FileDialog(Window* parent, WinBits style) : m_parent(parent), m_style(style)
-{
-}
+FileDialog::FileDialog(Window* parent, WinBits style) : m_parent(parent), m_style(style) {}
 
 FileDialog::~FileDialog() = default;
 

@@ -9,7 +9,8 @@ FixedBitmap::FixedBitmap(Window* parent, WinBits style) : Control(parent, style)
 
 FixedBitmap::FixedBitmap(Window* parent, const ResId& id) : FixedBitmap(parent, WinBits(0))
 {
-    const ResControl* entry = parent ? parent->FindResControl(RCK_FIXEDBITMAP, id.GetId()) : nullptr;
+    const ResControl* entry =
+        parent ? parent->FindResControl(RCK_FIXEDBITMAP, id.GetId()) : nullptr;
     if (!entry)
         return;
     if (entry->bitmapId)

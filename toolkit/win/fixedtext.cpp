@@ -9,14 +9,17 @@ FixedText::FixedText(Window* parent, WinBits style) : Control(parent, style, Nat
 {
     auto* l = new QLabel(QtBridge::GetClientWidget(parent));
     l->setWordWrap(true);
-    l->setAlignment(((style & WB_CENTER) ? Qt::AlignHCenter : (style & WB_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) |
+    l->setAlignment(((style & WB_CENTER)  ? Qt::AlignHCenter
+                     : (style & WB_RIGHT) ? Qt::AlignRight
+                                          : Qt::AlignLeft) |
                     Qt::AlignTop);
     QtBridge::AttachWidget(*this, l, l, false);
 }
 
 FixedText::FixedText(Window* parent, const ResId& id)
     : FixedText(parent, parent && parent->FindResControl(RCK_FIXEDTEXT, id.GetId())
-                            ? parent->FindResControl(RCK_FIXEDTEXT, id.GetId())->bits : 0)
+                            ? parent->FindResControl(RCK_FIXEDTEXT, id.GetId())->bits
+                            : 0)
 {
     const ResControl* entry = parent ? parent->FindResControl(RCK_FIXEDTEXT, id.GetId()) : nullptr;
     if (!entry)

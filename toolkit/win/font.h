@@ -7,28 +7,66 @@
 
 #include <cstdint>
 
-enum FontFamily : uint16_t {
-    FAMILY_DONTKNOW = 0, FAMILY_DECORATIVE, FAMILY_MODERN, FAMILY_ROMAN, FAMILY_SCRIPT,
-    FAMILY_SWISS, FAMILY_SYSTEM
+enum FontFamily : uint16_t
+{
+    FAMILY_DONTKNOW = 0,
+    FAMILY_DECORATIVE,
+    FAMILY_MODERN,
+    FAMILY_ROMAN,
+    FAMILY_SCRIPT,
+    FAMILY_SWISS,
+    FAMILY_SYSTEM
 };
-enum FontPitch : uint16_t { PITCH_DONTKNOW = 0, PITCH_FIXED, PITCH_VARIABLE };
+enum FontPitch : uint16_t
+{
+    PITCH_DONTKNOW = 0,
+    PITCH_FIXED,
+    PITCH_VARIABLE
+};
 /// Weights. The document files store the Toolkit's numbers 0 don't care, 1 light, 2 normal and
 /// 3 bold, so those four keep exactly these values; the finer weights follow them.
-enum FontWeight : uint16_t {
-    WEIGHT_DONTKNOW = 0, WEIGHT_LIGHT = 1, WEIGHT_NORMAL = 2, WEIGHT_BOLD = 3,
-    WEIGHT_THIN = 4, WEIGHT_ULTRALIGHT = 5, WEIGHT_SEMILIGHT = 6, WEIGHT_MEDIUM = 7,
-    WEIGHT_SEMIBOLD = 8, WEIGHT_ULTRABOLD = 9, WEIGHT_BLACK = 10
+enum FontWeight : uint16_t
+{
+    WEIGHT_DONTKNOW = 0,
+    WEIGHT_LIGHT = 1,
+    WEIGHT_NORMAL = 2,
+    WEIGHT_BOLD = 3,
+    WEIGHT_THIN = 4,
+    WEIGHT_ULTRALIGHT = 5,
+    WEIGHT_SEMILIGHT = 6,
+    WEIGHT_MEDIUM = 7,
+    WEIGHT_SEMIBOLD = 8,
+    WEIGHT_ULTRABOLD = 9,
+    WEIGHT_BLACK = 10
 };
-enum FontUnderline : uint16_t {
-    UNDERLINE_NONE = 0, UNDERLINE_SINGLE, UNDERLINE_DOUBLE, UNDERLINE_DOTTED
+enum FontUnderline : uint16_t
+{
+    UNDERLINE_NONE = 0,
+    UNDERLINE_SINGLE,
+    UNDERLINE_DOUBLE,
+    UNDERLINE_DOTTED
 };
-enum FontStrikeout : uint16_t { STRIKEOUT_NONE = 0, STRIKEOUT_SINGLE, STRIKEOUT_DOUBLE };
+enum FontStrikeout : uint16_t
+{
+    STRIKEOUT_NONE = 0,
+    STRIKEOUT_SINGLE,
+    STRIKEOUT_DOUBLE
+};
 /// Which line of the text cell the drawing position names: its top (the default), the
 /// baseline or the bottom.
-enum FontAlign : uint16_t { ALIGN_TOP = 0, ALIGN_BASELINE, ALIGN_BOTTOM };
+enum FontAlign : uint16_t
+{
+    ALIGN_TOP = 0,
+    ALIGN_BASELINE,
+    ALIGN_BOTTOM
+};
 /// Character sets. Our texts are Windows-1252 whatever the set says.
-enum FontCharSet : uint16_t {
-    CHARSET_DONTKNOW = 0, CHARSET_ANSI = 1, CHARSET_SYMBOL = 2, CHARSET_SYSTEM = 3
+enum FontCharSet : uint16_t
+{
+    CHARSET_DONTKNOW = 0,
+    CHARSET_ANSI = 1,
+    CHARSET_SYMBOL = 2,
+    CHARSET_SYSTEM = 3
 };
 
 /// A font: face name, family, pitch, weight, italic, underline, strikeout, text colour, fill

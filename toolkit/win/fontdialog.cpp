@@ -35,9 +35,7 @@ FontWeight FromQtWeight(int w)
 
 } // namespace
 
-FontDialog::FontDialog(Window* parent, WinBits) : m_parent(parent)
-{
-}
+FontDialog::FontDialog(Window* parent, WinBits) : m_parent(parent) {}
 
 FontDialog::~FontDialog() = default;
 

@@ -106,13 +106,15 @@ void GDIMetaFile::Play(OutputDevice& device, const Point& pos, const Size& size)
                                                                 m_prefMapMode.GetScaleX(),
                                                                 m_prefMapMode.GetScaleY()));
     const Fraction kx = prefPx.Width() ? Fraction(pxSize.Width(), prefPx.Width()) : Fraction(1, 1);
-    const Fraction ky = prefPx.Height() ? Fraction(pxSize.Height(), prefPx.Height()) : Fraction(1, 1);
+    const Fraction ky =
+        prefPx.Height() ? Fraction(pxSize.Height(), prefPx.Height()) : Fraction(1, 1);
     // A map mode of the drawing, scaled by (kx, ky) and moved so that its pixel (0, 0) lands
     // on pos: pixel = pos + k * (logic + origin) * scale.
     auto compose = [&](const MapMode& m) {
         MapMode scaled(m.GetMapUnit(), Point(), Times(m.GetScaleX(), kx), Times(m.GetScaleY(), ky));
         const Size shift = device.PixelToLogic(Size(pxPos.X(), pxPos.Y()), scaled);
-        scaled.ChangeOrigin(Point(m.GetOrigin().X() + shift.Width(), m.GetOrigin().Y() + shift.Height()));
+        scaled.ChangeOrigin(
+            Point(m.GetOrigin().X() + shift.Width(), m.GetOrigin().Y() + shift.Height()));
         return scaled;
     };
     device.Push();

@@ -60,7 +60,8 @@ public:
     {
         uint16_t (*copy)(uint16_t handle) = nullptr;
         void (*destroy)(uint16_t handle) = nullptr;
-        void (*play)(uint16_t handle, OutputDevice& device, const Point& pos, const Size& size) = nullptr;
+        void (*play)(uint16_t handle, OutputDevice& device, const Point& pos,
+                     const Size& size) = nullptr;
     };
     static void SetSysHooks(const SysHooks& hooks);
 

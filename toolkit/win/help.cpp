@@ -20,9 +20,7 @@ struct Help::Impl
     QPointer<QTextBrowser> window;
 };
 
-Help::Help() : m_impl(std::make_unique<Impl>())
-{
-}
+Help::Help() : m_impl(std::make_unique<Impl>()) {}
 
 Help::~Help()
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-constexpr uint32_t HELP_INDEX = 0xFFFFFFFF;        // the contents page
-constexpr uint32_t HELP_HELPONHELP = 0xFFFFFFFE;   // how to use the help
+constexpr uint32_t HELP_INDEX = 0xFFFFFFFF;      // the contents page
+constexpr uint32_t HELP_HELPONHELP = 0xFFFFFFFE; // how to use the help
 
 /// Help topics by number, shown in a help window. Start with HELP_INDEX shows the contents
 /// (every topic's title, in number order), HELP_HELPONHELP a page on using the help, any other

@@ -29,7 +29,8 @@ uint16_t Get16(const uint8_t* p)
 
 int32_t Get32(const uint8_t* p)
 {
-    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+    return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                   (uint32_t(p[3]) << 24));
 }
 
 } // namespace
@@ -38,7 +39,8 @@ JobSetup::JobSetup() = default;
 
 Size JobSetup::GetPaperSize() const
 {
-    return m_orientation == ORIENTATION_LANDSCAPE ? Size(m_paper.Height(), m_paper.Width()) : m_paper;
+    return m_orientation == ORIENTATION_LANDSCAPE ? Size(m_paper.Height(), m_paper.Width())
+                                                  : m_paper;
 }
 
 uint32_t JobSetup::GetSize() const
@@ -83,10 +85,11 @@ bool JobSetup::Read(const void* data, uint32_t size)
     const int32_t h = Get32(p + 12);
     const int32_t margin = Get32(p + 16);
     const int32_t dpi = Get32(p + 20);
-    if (w <= 0 || h <= 0 || w > 100000 || h > 100000 || margin < 0 || 2 * int64_t(margin) >= std::min(w, h) ||
-        dpi < 36 || dpi > 4800)
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000 || margin < 0 ||
+        2 * int64_t(margin) >= std::min(w, h) || dpi < 36 || dpi > 4800)
         return false;
-    m_orientation = Get16(p + 6) == ORIENTATION_LANDSCAPE ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
+    m_orientation =
+        Get16(p + 6) == ORIENTATION_LANDSCAPE ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
     m_paper = Size(w, h);
     m_margin = margin;
     m_resolution = dpi;
@@ -97,6 +100,7 @@ bool JobSetup::Read(const void* data, uint32_t size)
 
 bool operator==(const JobSetup& a, const JobSetup& b)
 {
-    return a.m_printer == b.m_printer && a.m_outputFile == b.m_outputFile && a.m_paper == b.m_paper &&
-           a.m_orientation == b.m_orientation && a.m_margin == b.m_margin && a.m_resolution == b.m_resolution;
+    return a.m_printer == b.m_printer && a.m_outputFile == b.m_outputFile &&
+           a.m_paper == b.m_paper && a.m_orientation == b.m_orientation &&
+           a.m_margin == b.m_margin && a.m_resolution == b.m_resolution;
 }

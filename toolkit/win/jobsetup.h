@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
-enum Orientation : uint16_t { ORIENTATION_PORTRAIT = 0, ORIENTATION_LANDSCAPE = 1 };
+enum Orientation : uint16_t
+{
+    ORIENTATION_PORTRAIT = 0,
+    ORIENTATION_LANDSCAPE = 1
+};
 
 /// A printer's settings as one value. It copies to and from a byte block (GetSize, Write,
 /// Read) so that the program can keep and hand it on. An empty printer name means the PDF

@@ -5,14 +5,14 @@
 // Modifier bits
 constexpr uint16_t KEY_CODE = 0x0FFF;
 constexpr uint16_t KEY_SHIFT = 0x1000;
-constexpr uint16_t KEY_MOD1 = 0x2000;   // Ctrl
-constexpr uint16_t KEY_MOD2 = 0x4000;   // Alt
+constexpr uint16_t KEY_MOD1 = 0x2000; // Ctrl
+constexpr uint16_t KEY_MOD2 = 0x4000; // Alt
 constexpr uint16_t KEY_MODTYPE = 0x7000;
 
 // Groups and keys
-constexpr uint16_t KEYGROUP_NUM = 0x0100;     // KEY_0 .. KEY_9
-constexpr uint16_t KEYGROUP_ALPHA = 0x0200;   // KEY_A .. KEY_Z
-constexpr uint16_t KEYGROUP_FKEYS = 0x0300;   // KEY_F1 .. KEY_F24
+constexpr uint16_t KEYGROUP_NUM = 0x0100;   // KEY_0 .. KEY_9
+constexpr uint16_t KEYGROUP_ALPHA = 0x0200; // KEY_A .. KEY_Z
+constexpr uint16_t KEYGROUP_FKEYS = 0x0300; // KEY_F1 .. KEY_F24
 constexpr uint16_t KEYGROUP_CURSOR = 0x0400;
 constexpr uint16_t KEYGROUP_MISC = 0x0500;
 constexpr uint16_t KEYGROUP_TYPE = 0x0F00;
@@ -60,12 +60,27 @@ constexpr uint16_t KEY_GREATER = 0x050E;
 constexpr uint16_t KEY_EQUAL = 0x050F;
 
 /// The standard key functions; menu resources name their accelerators by these numbers.
-enum KeyFuncType : uint16_t {
-    KEYFUNC_DONTKNOW = 0, KEYFUNC_NEW = 1, KEYFUNC_OPEN = 2, KEYFUNC_SAVE = 3,
-    KEYFUNC_SAVEAS = 4, KEYFUNC_PRINT = 5, KEYFUNC_CLOSE = 6, KEYFUNC_QUIT = 7,
-    KEYFUNC_CUT = 8, KEYFUNC_COPY = 9, KEYFUNC_PASTE = 10, KEYFUNC_UNDO = 11,
-    KEYFUNC_REDO = 12, KEYFUNC_DELETE = 13, KEYFUNC_REPEAT = 14, KEYFUNC_FIND = 15,
-    KEYFUNC_FINDBACKWARD = 16, KEYFUNC_PROPERTIES = 17, KEYFUNC_FRONT = 18
+enum KeyFuncType : uint16_t
+{
+    KEYFUNC_DONTKNOW = 0,
+    KEYFUNC_NEW = 1,
+    KEYFUNC_OPEN = 2,
+    KEYFUNC_SAVE = 3,
+    KEYFUNC_SAVEAS = 4,
+    KEYFUNC_PRINT = 5,
+    KEYFUNC_CLOSE = 6,
+    KEYFUNC_QUIT = 7,
+    KEYFUNC_CUT = 8,
+    KEYFUNC_COPY = 9,
+    KEYFUNC_PASTE = 10,
+    KEYFUNC_UNDO = 11,
+    KEYFUNC_REDO = 12,
+    KEYFUNC_DELETE = 13,
+    KEYFUNC_REPEAT = 14,
+    KEYFUNC_FIND = 15,
+    KEYFUNC_FINDBACKWARD = 16,
+    KEYFUNC_PROPERTIES = 17,
+    KEYFUNC_FRONT = 18
 };
 
 /// A key with its modifiers. Plain value.
@@ -77,7 +92,9 @@ public:
     KeyCode(uint16_t fullCode) : m_code(fullCode) {}
     KeyCode(uint16_t code, bool shift, bool mod1, bool mod2)
         : m_code(uint16_t((code & KEY_CODE) | (shift ? KEY_SHIFT : 0) | (mod1 ? KEY_MOD1 : 0) |
-                          (mod2 ? KEY_MOD2 : 0))) {}
+                          (mod2 ? KEY_MOD2 : 0)))
+    {
+    }
     /// The key of a standard function (its first key, e.g. Ctrl+S for Save; 0 when none).
     static KeyCode FromFunction(KeyFuncType function);
 

@@ -11,7 +11,9 @@ class KeyEvent
 public:
     KeyEvent() = default;
     KeyEvent(char charCode, const KeyCode& keyCode, uint16_t repeat = 0)
-        : m_keyCode(keyCode), m_charCode(charCode), m_repeat(repeat) {}
+        : m_keyCode(keyCode), m_charCode(charCode), m_repeat(repeat)
+    {
+    }
 
     const KeyCode& GetKeyCode() const { return m_keyCode; }
     char GetCharCode() const { return m_charCode; }

@@ -21,8 +21,10 @@ ListBox::ListBox(Window* parent, WinBits style) : Control(parent, style, NativeT
     if (style & WB_SORT)
         l->setSortingEnabled(true);
     QtBridge::AttachWidget(*this, l, l, false);
-    QObject::connect(l, &QListWidget::itemClicked, l, [this](QListWidgetItem*) { m_selectHdl.Call(this); });
-    QObject::connect(l, &QListWidget::itemActivated, l, [this](QListWidgetItem*) { m_doubleClickHdl.Call(this); });
+    QObject::connect(l, &QListWidget::itemClicked, l,
+                     [this](QListWidgetItem*) { m_selectHdl.Call(this); });
+    QObject::connect(l, &QListWidget::itemActivated, l,
+                     [this](QListWidgetItem*) { m_doubleClickHdl.Call(this); });
 }
 
 ListBox::ListBox(Window* parent, const ResId& id) : ListBox(parent, WinBits(WB_BORDER))

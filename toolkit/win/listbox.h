@@ -23,7 +23,10 @@ public:
     String GetEntry(uint16_t pos) const;
     uint16_t GetEntryPos(const String& text) const;
     void SelectEntryPos(uint16_t pos, bool select = true);
-    void SelectEntry(const String& text, bool select = true) { SelectEntryPos(GetEntryPos(text), select); }
+    void SelectEntry(const String& text, bool select = true)
+    {
+        SelectEntryPos(GetEntryPos(text), select);
+    }
     uint16_t GetSelectEntryPos() const;
     String GetSelectEntry() const;
 

@@ -6,10 +6,21 @@
 #include <cstdint>
 
 /// The Toolkit's map units. The numbers are stored in files (pictures, recorded drawings).
-enum MapUnit : uint16_t {
-    MAP_100TH_MM = 0, MAP_10TH_MM = 1, MAP_MM = 2, MAP_CM = 3, MAP_1000TH_INCH = 4,
-    MAP_100TH_INCH = 5, MAP_10TH_INCH = 6, MAP_INCH = 7, MAP_POINT = 8, MAP_TWIP = 9,
-    MAP_PIXEL = 10, MAP_SYSFONT = 11, MAP_APPFONT = 12
+enum MapUnit : uint16_t
+{
+    MAP_100TH_MM = 0,
+    MAP_10TH_MM = 1,
+    MAP_MM = 2,
+    MAP_CM = 3,
+    MAP_1000TH_INCH = 4,
+    MAP_100TH_INCH = 5,
+    MAP_10TH_INCH = 6,
+    MAP_INCH = 7,
+    MAP_POINT = 8,
+    MAP_TWIP = 9,
+    MAP_PIXEL = 10,
+    MAP_SYSFONT = 11,
+    MAP_APPFONT = 12
 };
 
 /// A map mode: unit, origin (in logical units, added to every coordinate before scaling) and an
@@ -22,7 +33,9 @@ public:
     MapMode() = default;
     MapMode(MapUnit unit) : m_unit(unit) {}
     MapMode(MapUnit unit, const Point& origin, const Fraction& scaleX, const Fraction& scaleY)
-        : m_unit(unit), m_origin(origin), m_scaleX(scaleX), m_scaleY(scaleY) {}
+        : m_unit(unit), m_origin(origin), m_scaleX(scaleX), m_scaleY(scaleY)
+    {
+    }
 
     MapUnit GetMapUnit() const { return m_unit; }
     void ChangeMapUnit(MapUnit unit) { m_unit = unit; }

@@ -140,7 +140,7 @@ void MDIApplication::ImplRegister(MDIWindow* window)
             area->setProperty("tkconnected", true);
             QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
                 if (!sub)
-                    return;   // the application lost the activation; the child stays active
+                    return; // the application lost the activation; the child stays active
                 if (auto* w = dynamic_cast<MDIWindow*>(QtBridge::GetWindow(sub->widget())))
                     ImplActivated(w);
             });

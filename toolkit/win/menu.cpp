@@ -40,7 +40,8 @@ QString MenuText(const String& text, const KeyCode& accel)
     q.replace(QLatin1Char('&'), QStringLiteral("&&"));
     q.replace(QLatin1Char('~'), QLatin1Char('&'));
     if (accel.GetFullCode()) {
-        const int key = QtBridge::ToQtKey(accel.GetCode()) | QtBridge::ToQtModifiers(accel.GetModifier());
+        const int key =
+            QtBridge::ToQtKey(accel.GetCode()) | QtBridge::ToQtModifiers(accel.GetModifier());
         q += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
     }
     return q;
@@ -56,8 +57,8 @@ struct Menu::Impl
     std::vector<MenuItem> items;
     uint16_t curItem = 0;
     Link activate, deactivate, highlight, select;
-    QMenu* qmenu = nullptr;      // popups only
-    int openPopups = 0;          // bars: how many of their popups are open
+    QMenu* qmenu = nullptr; // popups only
+    int openPopups = 0;     // bars: how many of their popups are open
     std::vector<QPointer<QAction>> windowList;
 
     MenuItem* Find(uint16_t id);
@@ -82,7 +83,7 @@ struct Menu::Impl
         for (const Menu* m = self; m; m = m->m_impl->parent)
             if ((m->m_impl.get()->*which).IsSet())
                 return m->m_impl.get()->*which;
-        return activate;   // unset here
+        return activate; // unset here
     }
     void Fire(Link Impl::*which, uint16_t item = 0xFFFF)
     {
@@ -118,7 +119,8 @@ void Menu::Impl::SyncAction(MenuItem& item)
         return;
     if (item.separator)
         return;
-    a->setText(MenuText(item.text, item.keyFunc ? KeyCode::FromFunction(KeyFuncType(item.keyFunc)) : item.accel));
+    a->setText(MenuText(item.text, item.keyFunc ? KeyCode::FromFunction(KeyFuncType(item.keyFunc))
+                                                : item.accel));
     a->setEnabled(!(item.bits & MIB_DISABLED));
     a->setCheckable((item.bits & (MIB_CHECKABLE | MIB_CHECKED)) != 0);
     a->setChecked((item.bits & MIB_CHECKED) != 0);
@@ -183,7 +185,8 @@ void Menu::Impl::FillWindowList()
     windowList.push_back(qmenu->addSeparator());
     for (uint16_t i = 0; i < app->GetWindowCount() && i < 9; ++i) {
         MDIWindow* w = app->GetWindow(i);
-        QAction* a = qmenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + QtBridge::ToQString(w->GetText()));
+        QAction* a =
+            qmenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + QtBridge::ToQString(w->GetText()));
         a->setData(int(WINDOW_LIST_FIRST + i));
         a->setCheckable(true);
         a->setChecked(app->GetActiveWindow() == w);
@@ -304,7 +307,8 @@ bool Menu::IsSeparator(uint16_t pos) const
 void Menu::EnableItem(uint16_t id, bool enable)
 {
     if (MenuItem* item = m_impl->Find(id)) {
-        item->bits = enable ? uint16_t(item->bits & ~MIB_DISABLED) : uint16_t(item->bits | MIB_DISABLED);
+        item->bits =
+            enable ? uint16_t(item->bits & ~MIB_DISABLED) : uint16_t(item->bits | MIB_DISABLED);
         if (item->action)
             item->action->setEnabled(enable);
     }
@@ -319,7 +323,8 @@ bool Menu::IsItemEnabled(uint16_t id) const
 void Menu::CheckItem(uint16_t id, bool check)
 {
     if (MenuItem* item = m_impl->Find(id)) {
-        item->bits = check ? uint16_t(item->bits | MIB_CHECKED) : uint16_t(item->bits & ~MIB_CHECKED);
+        item->bits =
+            check ? uint16_t(item->bits | MIB_CHECKED) : uint16_t(item->bits & ~MIB_CHECKED);
         if (item->action) {
             item->action->setCheckable(true);
             item->action->setChecked(check);
@@ -421,14 +426,38 @@ Menu* Menu::GetParentMenu() const
     return m_impl->parent;
 }
 
-void Menu::ChangeActivateHdl(const Link& link) { m_impl->activate = link; }
-void Menu::ChangeDeactivateHdl(const Link& link) { m_impl->deactivate = link; }
-void Menu::ChangeHighlightHdl(const Link& link) { m_impl->highlight = link; }
-void Menu::ChangeSelectHdl(const Link& link) { m_impl->select = link; }
-const Link& Menu::GetActivateHdl() const { return m_impl->activate; }
-const Link& Menu::GetDeactivateHdl() const { return m_impl->deactivate; }
-const Link& Menu::GetHighlightHdl() const { return m_impl->highlight; }
-const Link& Menu::GetSelectHdl() const { return m_impl->select; }
+void Menu::ChangeActivateHdl(const Link& link)
+{
+    m_impl->activate = link;
+}
+void Menu::ChangeDeactivateHdl(const Link& link)
+{
+    m_impl->deactivate = link;
+}
+void Menu::ChangeHighlightHdl(const Link& link)
+{
+    m_impl->highlight = link;
+}
+void Menu::ChangeSelectHdl(const Link& link)
+{
+    m_impl->select = link;
+}
+const Link& Menu::GetActivateHdl() const
+{
+    return m_impl->activate;
+}
+const Link& Menu::GetDeactivateHdl() const
+{
+    return m_impl->deactivate;
+}
+const Link& Menu::GetHighlightHdl() const
+{
+    return m_impl->highlight;
+}
+const Link& Menu::GetSelectHdl() const
+{
+    return m_impl->select;
+}
 
 bool Menu::ChooseItem(uint16_t id)
 {
@@ -563,7 +592,8 @@ void QtBridge::FillMenuBar(QMenuBar* line, MenuBar* bar)
             a->setData(int(item.id));
             item.action = a;
             const uint16_t id = item.id;
-            QObject::connect(a, &QAction::triggered, line, [impl, id] { impl->Fire(&Menu::Impl::select, id); });
+            QObject::connect(a, &QAction::triggered, line,
+                             [impl, id] { impl->Fire(&Menu::Impl::select, id); });
         }
     }
     QObject::connect(line, &QMenuBar::hovered, line, [impl](QAction* a) {

@@ -83,14 +83,17 @@ int16_t MessBox::Execute()
     };
     std::vector<Button> buttons;
     if (m_style & WB_OK_CANCEL)
-        buttons = {{WB_DEF_OK, QMessageBox::Ok, RET_OK}, {WB_DEF_CANCEL, QMessageBox::Cancel, RET_CANCEL}};
+        buttons = {{WB_DEF_OK, QMessageBox::Ok, RET_OK},
+                   {WB_DEF_CANCEL, QMessageBox::Cancel, RET_CANCEL}};
     else if (m_style & WB_YES_NO)
         buttons = {{WB_DEF_YES, QMessageBox::Yes, RET_YES}, {WB_DEF_NO, QMessageBox::No, RET_NO}};
     else if (m_style & WB_YES_NO_CANCEL)
-        buttons = {{WB_DEF_YES, QMessageBox::Yes, RET_YES}, {WB_DEF_NO, QMessageBox::No, RET_NO},
+        buttons = {{WB_DEF_YES, QMessageBox::Yes, RET_YES},
+                   {WB_DEF_NO, QMessageBox::No, RET_NO},
                    {WB_DEF_CANCEL, QMessageBox::Cancel, RET_CANCEL}};
     else if (m_style & WB_RETRY_CANCEL)
-        buttons = {{WB_DEF_RETRY, QMessageBox::Retry, RET_RETRY}, {WB_DEF_CANCEL, QMessageBox::Cancel, RET_CANCEL}};
+        buttons = {{WB_DEF_RETRY, QMessageBox::Retry, RET_RETRY},
+                   {WB_DEF_CANCEL, QMessageBox::Cancel, RET_CANCEL}};
     else
         buttons = {{WB_DEF_OK, QMessageBox::Ok, RET_OK}};
     QMessageBox::StandardButtons all;

@@ -9,7 +9,14 @@
 class Window;
 
 /// The values Execute returns.
-enum MessBoxResult : int16_t { RET_CANCEL = 0, RET_OK = 1, RET_YES = 2, RET_NO = 3, RET_RETRY = 4 };
+enum MessBoxResult : int16_t
+{
+    RET_CANCEL = 0,
+    RET_OK = 1,
+    RET_YES = 2,
+    RET_NO = 3,
+    RET_RETRY = 4
+};
 
 /// A message box. Buttons and default button come from the style bits (WB_OK, WB_OK_CANCEL,
 /// WB_YES_NO, WB_YES_NO_CANCEL, WB_RETRY_CANCEL; WB_DEF_OK ... WB_DEF_NO). SetText sets the
@@ -53,28 +60,42 @@ private:
 class InfoBox : public MessBox
 {
 public:
-    InfoBox(Window* parent, const String& message) : MessBox(parent, 0, WB_OK | WB_DEF_OK, message) {}
-    InfoBox(Window* parent, WinBits style, const String& message) : MessBox(parent, 0, style, message) {}
+    InfoBox(Window* parent, const String& message) : MessBox(parent, 0, WB_OK | WB_DEF_OK, message)
+    {
+    }
+    InfoBox(Window* parent, WinBits style, const String& message)
+        : MessBox(parent, 0, style, message)
+    {
+    }
     InfoBox(Window* parent, const ResId& id) : MessBox(parent, 0, id) {}
 };
 
 class WarningBox : public MessBox
 {
 public:
-    WarningBox(Window* parent, WinBits style, const String& message) : MessBox(parent, 1, style, message) {}
+    WarningBox(Window* parent, WinBits style, const String& message)
+        : MessBox(parent, 1, style, message)
+    {
+    }
     WarningBox(Window* parent, const ResId& id) : MessBox(parent, 1, id) {}
 };
 
 class ErrorBox : public MessBox
 {
 public:
-    ErrorBox(Window* parent, WinBits style, const String& message) : MessBox(parent, 2, style, message) {}
+    ErrorBox(Window* parent, WinBits style, const String& message)
+        : MessBox(parent, 2, style, message)
+    {
+    }
     ErrorBox(Window* parent, const ResId& id) : MessBox(parent, 2, id) {}
 };
 
 class QueryBox : public MessBox
 {
 public:
-    QueryBox(Window* parent, WinBits style, const String& message) : MessBox(parent, 3, style, message) {}
+    QueryBox(Window* parent, WinBits style, const String& message)
+        : MessBox(parent, 3, style, message)
+    {
+    }
     QueryBox(Window* parent, const ResId& id) : MessBox(parent, 3, id) {}
 };

@@ -2,8 +2,11 @@
 
 #include "toolkit/tools/memory.h"
 
-#define TK_CLONE(Class) \
-    MetaAction* Class::Clone() const { return TryNew<Class>(*this); }
+#define TK_CLONE(Class)                                                                            \
+    MetaAction* Class::Clone() const                                                               \
+    {                                                                                              \
+        return TryNew<Class>(*this);                                                               \
+    }
 
 TK_CLONE(GDIPixAct)
 TK_CLONE(GDIPtAct)

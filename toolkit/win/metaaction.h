@@ -18,16 +18,36 @@
 #include <cstdint>
 #include <vector>
 
-enum MetaActionType : uint16_t {
-    META_PIXEL_ACTION = 1, META_POINT_ACTION = 2, META_LINE_ACTION = 3, META_RECT_ACTION = 4,
-    META_ELLIPSE_ACTION = 5, META_ARC_ACTION = 6, META_PIE_ACTION = 7,
-    META_INVERTRECT_ACTION = 8, META_HIGHLIGHTRECT_ACTION = 9, META_POLYLINE_ACTION = 10,
-    META_POLYGON_ACTION = 11, META_POLYPOLYGON_ACTION = 12, META_TEXT_ACTION = 13,
-    META_KERNTEXT_ACTION = 14, META_STRETCHTEXT_ACTION = 15, META_ICON_ACTION = 16,
-    META_BMP_ACTION = 17, META_BMPSCALE_ACTION = 18, META_PEN_ACTION = 19,
-    META_FONT_ACTION = 20, META_BKBRUSH_ACTION = 21, META_FILLBRUSH_ACTION = 22,
-    META_MAPMODE_ACTION = 23, META_CLIPREGION_ACTION = 24, META_RASTEROP_ACTION = 25,
-    META_PUSH_ACTION = 26, META_POP_ACTION = 27, META_MOVECLIPREGION_ACTION = 28,
+enum MetaActionType : uint16_t
+{
+    META_PIXEL_ACTION = 1,
+    META_POINT_ACTION = 2,
+    META_LINE_ACTION = 3,
+    META_RECT_ACTION = 4,
+    META_ELLIPSE_ACTION = 5,
+    META_ARC_ACTION = 6,
+    META_PIE_ACTION = 7,
+    META_INVERTRECT_ACTION = 8,
+    META_HIGHLIGHTRECT_ACTION = 9,
+    META_POLYLINE_ACTION = 10,
+    META_POLYGON_ACTION = 11,
+    META_POLYPOLYGON_ACTION = 12,
+    META_TEXT_ACTION = 13,
+    META_KERNTEXT_ACTION = 14,
+    META_STRETCHTEXT_ACTION = 15,
+    META_ICON_ACTION = 16,
+    META_BMP_ACTION = 17,
+    META_BMPSCALE_ACTION = 18,
+    META_PEN_ACTION = 19,
+    META_FONT_ACTION = 20,
+    META_BKBRUSH_ACTION = 21,
+    META_FILLBRUSH_ACTION = 22,
+    META_MAPMODE_ACTION = 23,
+    META_CLIPREGION_ACTION = 24,
+    META_RASTEROP_ACTION = 25,
+    META_PUSH_ACTION = 26,
+    META_POP_ACTION = 27,
+    META_MOVECLIPREGION_ACTION = 28,
     META_INTERSECTCLIPREGION_ACTION = 29
 };
 
@@ -53,7 +73,10 @@ class GDIPixAct : public MetaAction
 {
 public:
     GDIPixAct() : MetaAction(META_PIXEL_ACTION) {}
-    GDIPixAct(const Point& pt, const Color& color) : MetaAction(META_PIXEL_ACTION), m_pt(pt), m_color(color) {}
+    GDIPixAct(const Point& pt, const Color& color)
+        : MetaAction(META_PIXEL_ACTION), m_pt(pt), m_color(color)
+    {
+    }
     const Point& GetPoint() const { return m_pt; }
     const Color& GetColor() const { return m_color; }
     void ChangePoint(const Point& pt) { m_pt = pt; }
@@ -84,7 +107,10 @@ class GDILineAct : public MetaAction
 {
 public:
     GDILineAct() : MetaAction(META_LINE_ACTION) {}
-    GDILineAct(const Point& start, const Point& end) : MetaAction(META_LINE_ACTION), m_start(start), m_end(end) {}
+    GDILineAct(const Point& start, const Point& end)
+        : MetaAction(META_LINE_ACTION), m_start(start), m_end(end)
+    {
+    }
     const Point& GetStartPoint() const { return m_start; }
     const Point& GetEndPoint() const { return m_end; }
     void ChangeStartPoint(const Point& p) { m_start = p; }
@@ -102,7 +128,9 @@ class GDIRectAct : public MetaAction
 public:
     GDIRectAct() : MetaAction(META_RECT_ACTION) {}
     GDIRectAct(const Rectangle& rect, uint16_t horzRound = 0, uint16_t vertRound = 0)
-        : MetaAction(META_RECT_ACTION), m_rect(rect), m_horzRound(horzRound), m_vertRound(vertRound) {}
+        : MetaAction(META_RECT_ACTION), m_rect(rect), m_horzRound(horzRound), m_vertRound(vertRound)
+    {
+    }
     const Rectangle& GetRect() const { return m_rect; }
     uint16_t GetHorzRound() const { return m_horzRound; }
     uint16_t GetVertRound() const { return m_vertRound; }
@@ -162,7 +190,10 @@ class GDIInClipAct : public GDIRectShapeAct
 {
 public:
     GDIInClipAct() : GDIRectShapeAct(META_INTERSECTCLIPREGION_ACTION) {}
-    explicit GDIInClipAct(const Rectangle& rect) : GDIRectShapeAct(META_INTERSECTCLIPREGION_ACTION, rect) {}
+    explicit GDIInClipAct(const Rectangle& rect)
+        : GDIRectShapeAct(META_INTERSECTCLIPREGION_ACTION, rect)
+    {
+    }
     void Execute(OutputDevice& d) const override { d.IntersectClipRegion(m_rect); }
     MetaAction* Clone() const override;
 };
@@ -173,7 +204,9 @@ class GDIArcShapeAct : public GDIRectShapeAct
 public:
     using GDIRectShapeAct::GDIRectShapeAct;
     GDIArcShapeAct(MetaActionType type, const Rectangle& rect, const Point& start, const Point& end)
-        : GDIRectShapeAct(type, rect), m_start(start), m_end(end) {}
+        : GDIRectShapeAct(type, rect), m_start(start), m_end(end)
+    {
+    }
     const Point& GetStartPoint() const { return m_start; }
     const Point& GetEndPoint() const { return m_end; }
     void ChangeStartPoint(const Point& p) { m_start = p; }
@@ -189,7 +222,9 @@ class GDIArcAct : public GDIArcShapeAct
 public:
     GDIArcAct() : GDIArcShapeAct(META_ARC_ACTION) {}
     GDIArcAct(const Rectangle& rect, const Point& start, const Point& end)
-        : GDIArcShapeAct(META_ARC_ACTION, rect, start, end) {}
+        : GDIArcShapeAct(META_ARC_ACTION, rect, start, end)
+    {
+    }
     void Execute(OutputDevice& d) const override { d.DrawArc(m_rect, m_start, m_end); }
     MetaAction* Clone() const override;
 };
@@ -199,7 +234,9 @@ class GDIPieAct : public GDIArcShapeAct
 public:
     GDIPieAct() : GDIArcShapeAct(META_PIE_ACTION) {}
     GDIPieAct(const Rectangle& rect, const Point& start, const Point& end)
-        : GDIArcShapeAct(META_PIE_ACTION, rect, start, end) {}
+        : GDIArcShapeAct(META_PIE_ACTION, rect, start, end)
+    {
+    }
     void Execute(OutputDevice& d) const override { d.DrawPie(m_rect, m_start, m_end); }
     MetaAction* Clone() const override;
 };
@@ -238,7 +275,10 @@ class GDIPolyPolyAct : public MetaAction
 {
 public:
     GDIPolyPolyAct() : MetaAction(META_POLYPOLYGON_ACTION) {}
-    explicit GDIPolyPolyAct(const PolyPolygon& poly) : MetaAction(META_POLYPOLYGON_ACTION), m_poly(poly) {}
+    explicit GDIPolyPolyAct(const PolyPolygon& poly)
+        : MetaAction(META_POLYPOLYGON_ACTION), m_poly(poly)
+    {
+    }
     const PolyPolygon& GetPolyPolygon() const { return m_poly; }
     PolyPolygon& GetPolyPolygon() { return m_poly; }
     void ChangePolyPolygon(const PolyPolygon& p) { m_poly = p; }
@@ -255,8 +295,11 @@ class GDITextShapeAct : public MetaAction
 {
 public:
     using MetaAction::MetaAction;
-    GDITextShapeAct(MetaActionType type, const Point& pt, const String& text, uint16_t index, uint16_t count)
-        : MetaAction(type), m_pt(pt), m_text(text), m_index(index), m_count(count) {}
+    GDITextShapeAct(MetaActionType type, const Point& pt, const String& text, uint16_t index,
+                    uint16_t count)
+        : MetaAction(type), m_pt(pt), m_text(text), m_index(index), m_count(count)
+    {
+    }
     const Point& GetPoint() const { return m_pt; }
     const String& GetText() const { return m_text; }
     uint16_t GetIndex() const { return m_index; }
@@ -278,7 +321,9 @@ class GDITextAct : public GDITextShapeAct
 public:
     GDITextAct() : GDITextShapeAct(META_TEXT_ACTION) {}
     GDITextAct(const Point& pt, const String& text, uint16_t index, uint16_t count)
-        : GDITextShapeAct(META_TEXT_ACTION, pt, text, index, count) {}
+        : GDITextShapeAct(META_TEXT_ACTION, pt, text, index, count)
+    {
+    }
     void Execute(OutputDevice& d) const override { d.DrawText(m_pt, m_text, m_index, m_count); }
     MetaAction* Clone() const override;
 };
@@ -290,7 +335,9 @@ public:
     GDIKernTextAct() : GDITextShapeAct(META_KERNTEXT_ACTION) {}
     GDIKernTextAct(const Point& pt, const String& text, uint16_t index, uint16_t count,
                    const std::vector<int16_t>& dx)
-        : GDITextShapeAct(META_KERNTEXT_ACTION, pt, text, index, count), m_dx(dx) {}
+        : GDITextShapeAct(META_KERNTEXT_ACTION, pt, text, index, count), m_dx(dx)
+    {
+    }
     const std::vector<int16_t>& GetDXArray() const { return m_dx; }
     void ChangeDXArray(const std::vector<int16_t>& dx) { m_dx = dx; }
     void Execute(OutputDevice& d) const override;
@@ -304,11 +351,17 @@ class GDIStrechAct : public GDITextShapeAct
 {
 public:
     GDIStrechAct() : GDITextShapeAct(META_STRETCHTEXT_ACTION) {}
-    GDIStrechAct(const Point& pt, uint16_t width, const String& text, uint16_t index, uint16_t count)
-        : GDITextShapeAct(META_STRETCHTEXT_ACTION, pt, text, index, count), m_width(width) {}
+    GDIStrechAct(const Point& pt, uint16_t width, const String& text, uint16_t index,
+                 uint16_t count)
+        : GDITextShapeAct(META_STRETCHTEXT_ACTION, pt, text, index, count), m_width(width)
+    {
+    }
     uint16_t GetWidth() const { return m_width; }
     void ChangeWidth(uint16_t w) { m_width = w; }
-    void Execute(OutputDevice& d) const override { d.DrawStretchText(m_pt, m_width, m_text, m_index, m_count); }
+    void Execute(OutputDevice& d) const override
+    {
+        d.DrawStretchText(m_pt, m_width, m_text, m_index, m_count);
+    }
     MetaAction* Clone() const override;
 
 private:
@@ -333,7 +386,10 @@ class GDIBmpAct : public MetaAction
 {
 public:
     GDIBmpAct() : MetaAction(META_BMP_ACTION) {}
-    GDIBmpAct(const Point& pt, const Bitmap& bmp) : MetaAction(META_BMP_ACTION), m_pt(pt), m_bmp(bmp) {}
+    GDIBmpAct(const Point& pt, const Bitmap& bmp)
+        : MetaAction(META_BMP_ACTION), m_pt(pt), m_bmp(bmp)
+    {
+    }
     const Point& GetPoint() const { return m_pt; }
     const Bitmap& GetBitmap() const { return m_bmp; }
     Bitmap& GetBitmap() { return m_bmp; }
@@ -352,7 +408,9 @@ class GDIBmpScalAct : public MetaAction
 public:
     GDIBmpScalAct() : MetaAction(META_BMPSCALE_ACTION) {}
     GDIBmpScalAct(const Point& pt, const Size& size, const Bitmap& bmp)
-        : MetaAction(META_BMPSCALE_ACTION), m_pt(pt), m_size(size), m_bmp(bmp) {}
+        : MetaAction(META_BMPSCALE_ACTION), m_pt(pt), m_size(size), m_bmp(bmp)
+    {
+    }
     const Point& GetPoint() const { return m_pt; }
     const Size& GetSize() const { return m_size; }
     const Bitmap& GetBitmap() const { return m_bmp; }
@@ -416,7 +474,9 @@ class GDIFillBrushAct : public MetaAction
 {
 public:
     GDIFillBrushAct() : MetaAction(META_FILLBRUSH_ACTION) {}
-    explicit GDIFillBrushAct(const Brush& brush) : MetaAction(META_FILLBRUSH_ACTION), m_brush(brush) {}
+    explicit GDIFillBrushAct(const Brush& brush) : MetaAction(META_FILLBRUSH_ACTION), m_brush(brush)
+    {
+    }
     const Brush& GetBrush() const { return m_brush; }
     void ChangeBrush(const Brush& b) { m_brush = b; }
     void Execute(OutputDevice& d) const override { d.ChangeFillInBrush(m_brush); }
@@ -445,10 +505,17 @@ class GDIClipAct : public MetaAction
 {
 public:
     GDIClipAct() : MetaAction(META_CLIPREGION_ACTION) {}
-    explicit GDIClipAct(const Region& region) : MetaAction(META_CLIPREGION_ACTION), m_region(region), m_clip(true) {}
+    explicit GDIClipAct(const Region& region)
+        : MetaAction(META_CLIPREGION_ACTION), m_region(region), m_clip(true)
+    {
+    }
     const Region& GetRegion() const { return m_region; }
     bool IsClipping() const { return m_clip; }
-    void ChangeRegion(const Region& r) { m_region = r; m_clip = true; }
+    void ChangeRegion(const Region& r)
+    {
+        m_region = r;
+        m_clip = true;
+    }
     void ChangeClipping(bool clip) { m_clip = clip; }
     void Execute(OutputDevice& d) const override;
     MetaAction* Clone() const override;
@@ -492,7 +559,10 @@ class GDIMoveClipAct : public MetaAction
 {
 public:
     GDIMoveClipAct() : MetaAction(META_MOVECLIPREGION_ACTION) {}
-    GDIMoveClipAct(int32_t dx, int32_t dy) : MetaAction(META_MOVECLIPREGION_ACTION), m_dx(dx), m_dy(dy) {}
+    GDIMoveClipAct(int32_t dx, int32_t dy)
+        : MetaAction(META_MOVECLIPREGION_ACTION), m_dx(dx), m_dy(dy)
+    {
+    }
     int32_t GetHorzMove() const { return m_dx; }
     int32_t GetVertMove() const { return m_dy; }
     void ChangeHorzMove(int32_t dx) { m_dx = dx; }

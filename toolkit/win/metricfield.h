@@ -3,9 +3,19 @@
 #include "toolkit/win/numericfield.h"
 
 /// The Toolkit's field units; the number is stored in resources.
-enum FieldUnit : uint16_t {
-    FUNIT_NONE = 0, FUNIT_MM = 1, FUNIT_CM = 2, FUNIT_M = 3, FUNIT_KM = 4, FUNIT_TWIP = 5,
-    FUNIT_POINT = 6, FUNIT_PICA = 7, FUNIT_INCH = 8, FUNIT_FOOT = 9, FUNIT_MILE = 10,
+enum FieldUnit : uint16_t
+{
+    FUNIT_NONE = 0,
+    FUNIT_MM = 1,
+    FUNIT_CM = 2,
+    FUNIT_M = 3,
+    FUNIT_KM = 4,
+    FUNIT_TWIP = 5,
+    FUNIT_POINT = 6,
+    FUNIT_PICA = 7,
+    FUNIT_INCH = 8,
+    FUNIT_FOOT = 9,
+    FUNIT_MILE = 10,
     FUNIT_CUSTOM = 11
 };
 

@@ -6,13 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 
-ModalDialog::ModalDialog(Window* parent, const ResId& id) : Dialog(parent, id, true)
-{
-}
+ModalDialog::ModalDialog(Window* parent, const ResId& id) : Dialog(parent, id, true) {}
 
-ModalDialog::ModalDialog(Window* parent, WinBits style) : Dialog(parent, style, true)
-{
-}
+ModalDialog::ModalDialog(Window* parent, WinBits style) : Dialog(parent, style, true) {}
 
 ModalDialog::~ModalDialog() = default;
 

@@ -10,8 +10,8 @@ constexpr uint16_t MOUSE_MIDDLE = 0x0002;
 constexpr uint16_t MOUSE_RIGHT = 0x0004;
 // Modifier bits (same as the key modifiers)
 constexpr uint16_t MOUSE_SHIFT = 0x1000;
-constexpr uint16_t MOUSE_MOD1 = 0x2000;   // Ctrl
-constexpr uint16_t MOUSE_MOD2 = 0x4000;   // Alt
+constexpr uint16_t MOUSE_MOD1 = 0x2000; // Ctrl
+constexpr uint16_t MOUSE_MOD2 = 0x4000; // Alt
 
 /// Position in pixels of the receiving window's output area (negative or beyond its size
 /// while the window captures the mouse), click count (2 for the press of a double click),
@@ -22,7 +22,9 @@ class MouseEvent
 public:
     MouseEvent() = default;
     MouseEvent(const Point& pos, uint16_t clicks, uint16_t buttons, uint16_t modifiers = 0)
-        : m_pos(pos), m_clicks(clicks), m_buttons(buttons), m_modifiers(modifiers) {}
+        : m_pos(pos), m_clicks(clicks), m_buttons(buttons), m_modifiers(modifiers)
+    {
+    }
 
     const Point& GetPosPixel() const { return m_pos; }
     uint16_t GetClicks() const { return m_clicks; }

@@ -30,9 +30,11 @@ double Scale(uint16_t decimals)
 NumericField::NumericField(Window* parent, WinBits style) : Control(parent, style, NativeTag())
 {
     auto* f = new QDoubleSpinBox(QtBridge::GetClientWidget(parent));
-    f->setButtonSymbols((style & WB_SPIN) ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    f->setButtonSymbols((style & WB_SPIN) ? QAbstractSpinBox::UpDownArrows
+                                          : QAbstractSpinBox::NoButtons);
     f->setFrame((style & WB_BORDER) != 0);
-    QLocale locale = International().GetNumDecimalSep() == ',' ? QLocale(QLocale::German) : QLocale::c();
+    QLocale locale =
+        International().GetNumDecimalSep() == ',' ? QLocale(QLocale::German) : QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     f->setLocale(locale);
     f->setKeyboardTracking(true);
@@ -44,11 +46,13 @@ NumericField::NumericField(Window* parent, WinBits style) : Control(parent, styl
     Apply();
 }
 
-NumericField::NumericField(Window* parent, const ResId& id) : NumericField(parent, id, RCK_NUMERICFIELD)
+NumericField::NumericField(Window* parent, const ResId& id)
+    : NumericField(parent, id, RCK_NUMERICFIELD)
 {
 }
 
-NumericField::NumericField(Window* parent, const ResId& id, uint16_t kind) : NumericField(parent, WinBits(WB_BORDER | WB_SPIN))
+NumericField::NumericField(Window* parent, const ResId& id, uint16_t kind)
+    : NumericField(parent, WinBits(WB_BORDER | WB_SPIN))
 {
     const ResControl* entry = parent ? parent->FindResControl(kind, id.GetId()) : nullptr;
     if (!entry)

@@ -59,16 +59,26 @@ struct Ratio
 Ratio PixelsPerUnit(MapUnit unit, int32_t dpi, bool vertical)
 {
     switch (unit) {
-    case MAP_100TH_MM: return {dpi, 2540};
-    case MAP_10TH_MM: return {dpi, 254};
-    case MAP_MM: return {int64_t(dpi) * 10, 254};
-    case MAP_CM: return {int64_t(dpi) * 100, 254};
-    case MAP_1000TH_INCH: return {dpi, 1000};
-    case MAP_100TH_INCH: return {dpi, 100};
-    case MAP_10TH_INCH: return {dpi, 10};
-    case MAP_INCH: return {dpi, 1};
-    case MAP_POINT: return {dpi, 72};
-    case MAP_TWIP: return {dpi, 1440};
+    case MAP_100TH_MM:
+        return {dpi, 2540};
+    case MAP_10TH_MM:
+        return {dpi, 254};
+    case MAP_MM:
+        return {int64_t(dpi) * 10, 254};
+    case MAP_CM:
+        return {int64_t(dpi) * 100, 254};
+    case MAP_1000TH_INCH:
+        return {dpi, 1000};
+    case MAP_100TH_INCH:
+        return {dpi, 100};
+    case MAP_10TH_INCH:
+        return {dpi, 10};
+    case MAP_INCH:
+        return {dpi, 1};
+    case MAP_POINT:
+        return {dpi, 72};
+    case MAP_TWIP:
+        return {dpi, 1440};
     case MAP_SYSFONT:
     case MAP_APPFONT:
         // A quarter of the average character width, an eighth of the height, at 96 dpi.
@@ -82,7 +92,7 @@ Ratio PixelsPerUnit(MapUnit unit, int32_t dpi, bool vertical)
 
 struct Axis
 {
-    int64_t num;   // pixel = (logic + origin) * num / den
+    int64_t num; // pixel = (logic + origin) * num / den
     int64_t den;
     int32_t origin;
 };
@@ -155,22 +165,41 @@ QBrush ToQBrush(const Brush& b)
     const QColor color = ToQ(b.GetColor());
     const QColor fill = ToQ(b.GetFillColor());
     switch (b.GetStyle()) {
-    case BRUSH_NULL: return QBrush(Qt::NoBrush);
-    case BRUSH_SOLID: return QBrush(color);
-    case BRUSH_25: return PatternBrush(PATTERN_25, color, fill, b.IsTransparent());
-    case BRUSH_50: return PatternBrush(PATTERN_50, color, fill, b.IsTransparent());
-    case BRUSH_75: return PatternBrush(PATTERN_75, color, fill, b.IsTransparent());
-    default: break;
+    case BRUSH_NULL:
+        return QBrush(Qt::NoBrush);
+    case BRUSH_SOLID:
+        return QBrush(color);
+    case BRUSH_25:
+        return PatternBrush(PATTERN_25, color, fill, b.IsTransparent());
+    case BRUSH_50:
+        return PatternBrush(PATTERN_50, color, fill, b.IsTransparent());
+    case BRUSH_75:
+        return PatternBrush(PATTERN_75, color, fill, b.IsTransparent());
+    default:
+        break;
     }
     Qt::BrushStyle hatch = Qt::SolidPattern;
     switch (b.GetStyle()) {
-    case BRUSH_HORZ: hatch = Qt::HorPattern; break;
-    case BRUSH_VERT: hatch = Qt::VerPattern; break;
-    case BRUSH_CROSS: hatch = Qt::CrossPattern; break;
-    case BRUSH_DIAGCROSS: hatch = Qt::DiagCrossPattern; break;
-    case BRUSH_UPDIAG: hatch = Qt::BDiagPattern; break;
-    case BRUSH_DOWNDIAG: hatch = Qt::FDiagPattern; break;
-    default: break;
+    case BRUSH_HORZ:
+        hatch = Qt::HorPattern;
+        break;
+    case BRUSH_VERT:
+        hatch = Qt::VerPattern;
+        break;
+    case BRUSH_CROSS:
+        hatch = Qt::CrossPattern;
+        break;
+    case BRUSH_DIAGCROSS:
+        hatch = Qt::DiagCrossPattern;
+        break;
+    case BRUSH_UPDIAG:
+        hatch = Qt::BDiagPattern;
+        break;
+    case BRUSH_DOWNDIAG:
+        hatch = Qt::FDiagPattern;
+        break;
+    default:
+        break;
     }
     return QBrush(color, hatch);
 }
@@ -183,11 +212,16 @@ bool IsHatch(BrushStyle style)
 QPainter::CompositionMode ToComposition(RasterOp rop)
 {
     switch (rop) {
-    case ROP_XOR: return QPainter::RasterOp_NotSourceXorDestination;
-    case ROP_0: return QPainter::RasterOp_ClearDestination;
-    case ROP_1: return QPainter::RasterOp_SetDestination;
-    case ROP_INVERT: return QPainter::RasterOp_NotDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case ROP_XOR:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case ROP_0:
+        return QPainter::RasterOp_ClearDestination;
+    case ROP_1:
+        return QPainter::RasterOp_SetDestination;
+    case ROP_INVERT:
+        return QPainter::RasterOp_NotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -195,10 +229,14 @@ QPainter::CompositionMode ToComposition(RasterOp rop)
 std::vector<int> DashPattern(PenStyle style)
 {
     switch (style) {
-    case PEN_DOT: return {1, 1};
-    case PEN_DASH: return {6, 2};
-    case PEN_DASHDOT: return {6, 2, 1, 2};
-    default: return {};
+    case PEN_DOT:
+        return {1, 1};
+    case PEN_DASH:
+        return {6, 2};
+    case PEN_DASHDOT:
+        return {6, 2, 1, 2};
+    default:
+        return {};
     }
 }
 
@@ -211,32 +249,52 @@ struct FaceEntry
 // The face names the program's resources and files use, mapped to the fonts we ship with, so
 // that text measures the same on every machine.
 const FaceEntry FACE_TABLE[] = {
-    {"MS Sans Serif", "DejaVu Sans"},   {"Helv", "DejaVu Sans"},
-    {"Helvetica", "DejaVu Sans"},       {"Arial", "DejaVu Sans"},
-    {"System", "DejaVu Sans"},          {"MS Shell Dlg", "DejaVu Sans"},
-    {"Small Fonts", "DejaVu Sans"},     {"Swiss", "DejaVu Sans"},
-    {"DejaVu Sans", "DejaVu Sans"},     {"Courier", "DejaVu Sans Mono"},
-    {"Courier New", "DejaVu Sans Mono"}, {"Fixedsys", "DejaVu Sans Mono"},
-    {"Terminal", "DejaVu Sans Mono"},   {"Modern", "DejaVu Sans Mono"},
-    {"DejaVu Sans Mono", "DejaVu Sans Mono"}, {"MS Serif", "DejaVu Serif"},
-    {"Tms Rmn", "DejaVu Serif"},        {"Times New Roman", "DejaVu Serif"},
-    {"Times", "DejaVu Serif"},          {"Roman", "DejaVu Serif"},
+    {"MS Sans Serif", "DejaVu Sans"},
+    {"Helv", "DejaVu Sans"},
+    {"Helvetica", "DejaVu Sans"},
+    {"Arial", "DejaVu Sans"},
+    {"System", "DejaVu Sans"},
+    {"MS Shell Dlg", "DejaVu Sans"},
+    {"Small Fonts", "DejaVu Sans"},
+    {"Swiss", "DejaVu Sans"},
+    {"DejaVu Sans", "DejaVu Sans"},
+    {"Courier", "DejaVu Sans Mono"},
+    {"Courier New", "DejaVu Sans Mono"},
+    {"Fixedsys", "DejaVu Sans Mono"},
+    {"Terminal", "DejaVu Sans Mono"},
+    {"Modern", "DejaVu Sans Mono"},
+    {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+    {"MS Serif", "DejaVu Serif"},
+    {"Tms Rmn", "DejaVu Serif"},
+    {"Times New Roman", "DejaVu Serif"},
+    {"Times", "DejaVu Serif"},
+    {"Roman", "DejaVu Serif"},
     {"DejaVu Serif", "DejaVu Serif"},
 };
 
 int QtWeight(FontWeight weight)
 {
     switch (weight) {
-    case WEIGHT_THIN: return QFont::Thin;
-    case WEIGHT_ULTRALIGHT: return QFont::ExtraLight;
-    case WEIGHT_LIGHT: return QFont::Light;
-    case WEIGHT_SEMILIGHT: return 350;
-    case WEIGHT_MEDIUM: return QFont::Medium;
-    case WEIGHT_SEMIBOLD: return QFont::DemiBold;
-    case WEIGHT_BOLD: return QFont::Bold;
-    case WEIGHT_ULTRABOLD: return QFont::ExtraBold;
-    case WEIGHT_BLACK: return QFont::Black;
-    default: return QFont::Normal;
+    case WEIGHT_THIN:
+        return QFont::Thin;
+    case WEIGHT_ULTRALIGHT:
+        return QFont::ExtraLight;
+    case WEIGHT_LIGHT:
+        return QFont::Light;
+    case WEIGHT_SEMILIGHT:
+        return 350;
+    case WEIGHT_MEDIUM:
+        return QFont::Medium;
+    case WEIGHT_SEMIBOLD:
+        return QFont::DemiBold;
+    case WEIGHT_BOLD:
+        return QFont::Bold;
+    case WEIGHT_ULTRABOLD:
+        return QFont::ExtraBold;
+    case WEIGHT_BLACK:
+        return QFont::Black;
+    default:
+        return QFont::Normal;
     }
 }
 
@@ -298,8 +356,8 @@ struct DeviceState
     Font font;
     RasterOp rop = ROP_OVERPAINT;
     bool clipOn = false;
-    Region clip;          // as given, in logical units of the map mode then
-    QRegion pixelClip;    // the same in pixels
+    Region clip;       // as given, in logical units of the map mode then
+    QRegion pixelClip; // the same in pixels
 };
 
 struct OutputDevice::Impl
@@ -308,7 +366,7 @@ struct OutputDevice::Impl
     OutDevType type;
     DeviceState cur;
     std::vector<DeviceState> stack;
-    int32_t dpiX = 0;   // 0: the screen resolution
+    int32_t dpiX = 0; // 0: the screen resolution
     int32_t dpiY = 0;
     QImage* image = nullptr;
     QPainter* external = nullptr;
@@ -345,8 +403,7 @@ struct OutputDevice::Impl
         else
             delete action;
     }
-    template <class A, class... Args>
-    void Rec(Args&&... args)
+    template <class A, class... Args> void Rec(Args&&... args)
     {
         if (meta)
             Record(TryNew<A>(std::forward<Args>(args)...));
@@ -436,7 +493,7 @@ QFont OutputDevice::Impl::CurrentQFont() const
     const Size size = cur.font.GetSize();
     int32_t h = std::abs(HeightPx(size.Height()));
     if (size.Height() == 0)
-        h = (12 * DpiY() + 36) / 72;   // an unsized font is 12 points high
+        h = (12 * DpiY() + 36) / 72; // an unsized font is 12 points high
     const int32_t w = size.Width() ? std::abs(WidthPx(size.Width())) : 0;
     return QtBridge::ToQFont(cur.font, std::max(1, h), w);
 }
@@ -885,8 +942,8 @@ void DrawTextRun(QPainter* p, const Font& font, const QFont& qf, int32_t x, int3
         p->rotate(-font.GetLineOrientation() / 10.0);
     if (stretch != 1.0)
         p->scale(stretch, 1.0);
-    const int width = xs.empty() ? fm.horizontalAdvance(text)
-                                 : xs.back() + fm.horizontalAdvance(text.right(1));
+    const int width =
+        xs.empty() ? fm.horizontalAdvance(text) : xs.back() + fm.horizontalAdvance(text.right(1));
     if (!font.IsTransparent())
         p->fillRect(QRect(0, 0, width, fm.ascent() + fm.descent()), ToQ(font.GetFillColor()));
     p->setFont(qf);
@@ -914,8 +971,8 @@ void OutputDevice::DrawText(const Point& pos, const String& text, uint16_t index
     m_impl->Drawn();
 }
 
-void OutputDevice::DrawKernText(const Point& pos, const String& text, uint16_t index,
-                                uint16_t len, const int32_t* dx, uint16_t dxCount)
+void OutputDevice::DrawKernText(const Point& pos, const String& text, uint16_t index, uint16_t len,
+                                const int32_t* dx, uint16_t dxCount)
 {
     if (m_impl->meta) {
         std::vector<int16_t> dx16;
@@ -950,8 +1007,8 @@ void OutputDevice::DrawKernText(const Point& pos, const String& text, uint16_t i
 void OutputDevice::DrawStretchText(const Point& pos, int32_t width, const String& text,
                                    uint16_t index, uint16_t len)
 {
-    m_impl->Rec<GDIStrechAct>(pos, uint16_t(std::clamp<int32_t>(width, 0, UINT16_MAX)), text,
-                              index, len);
+    m_impl->Rec<GDIStrechAct>(pos, uint16_t(std::clamp<int32_t>(width, 0, UINT16_MAX)), text, index,
+                              len);
     const String part = Part(text, index, len);
     QPainter* p = m_impl->Painter(m_impl->cur.rop);
     if (!p || part.IsEmpty())
@@ -1100,7 +1157,9 @@ void OutputDevice::DrawRect(const Rectangle& rect, uint16_t horzRound, uint16_t 
         return;
     }
     // The outline lies inside the rectangle; the fill covers the rest, every pixel once.
-    const int32_t w = pen.GetStyle() == PEN_NULL ? 0 : std::min(m_impl->PenWidthPx(), std::min(qr.width(), qr.height()));
+    const int32_t w = pen.GetStyle() == PEN_NULL
+                          ? 0
+                          : std::min(m_impl->PenWidthPx(), std::min(qr.width(), qr.height()));
     const QRect inner = qr.adjusted(w, w, -w, -w);
     if (fill.GetStyle() != BRUSH_NULL && inner.isValid()) {
         if (IsHatch(fill.GetStyle()) && !fill.IsTransparent())
@@ -1120,11 +1179,12 @@ void OutputDevice::DrawRect(const Rectangle& rect, uint16_t horzRound, uint16_t 
         bands.push_back(QRect(qr.right() - w + 1, qr.top() + w, w, qr.height() - 2 * w));
     } else {
         // Clockwise from the top left corner, the pattern running on; each pixel once.
-        const int32_t c = (w - 1) / 2;   // keep the dashes inside: DashRun centres them
+        const int32_t c = (w - 1) / 2; // keep the dashes inside: DashRun centres them
         int32_t phase = 0;
         DashRun(bands, qr.left(), qr.right(), qr.top() + c, w, true, pattern, phase);
         if (qr.height() > 2 * w)
-            DashRun(bands, qr.top() + w, qr.bottom() - w, qr.right() - w + 1 + c, w, false, pattern, phase);
+            DashRun(bands, qr.top() + w, qr.bottom() - w, qr.right() - w + 1 + c, w, false, pattern,
+                    phase);
         if (qr.height() > w)
             DashRun(bands, qr.left(), qr.right(), qr.bottom() - w + 1 + c, w, true, pattern, phase);
         if (qr.height() > 2 * w)

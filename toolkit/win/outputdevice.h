@@ -19,10 +19,21 @@ class GDIMetaFile;
 
 /// How drawing combines with the pixels already there. ROP_XOR inverts under a black pen and
 /// leaves pixels under a white pen alone, so drawing the same thing twice restores the image.
-enum RasterOp : uint16_t { ROP_OVERPAINT = 0, ROP_XOR = 1, ROP_0 = 2, ROP_1 = 3, ROP_INVERT = 4 };
+enum RasterOp : uint16_t
+{
+    ROP_OVERPAINT = 0,
+    ROP_XOR = 1,
+    ROP_0 = 2,
+    ROP_1 = 3,
+    ROP_INVERT = 4
+};
 
-enum OutDevType : uint16_t {
-    OUTDEV_DONTKNOW = 0, OUTDEV_WINDOW = 1, OUTDEV_PRINTER = 2, OUTDEV_VIRDEV = 3
+enum OutDevType : uint16_t
+{
+    OUTDEV_DONTKNOW = 0,
+    OUTDEV_WINDOW = 1,
+    OUTDEV_PRINTER = 2,
+    OUTDEV_VIRDEV = 3
 };
 
 /// Font measurements in logical units of the device.
@@ -30,7 +41,7 @@ struct FontMetric
 {
     int32_t ascent = 0;
     int32_t descent = 0;
-    int32_t height = 0;          // ascent + descent: the height of a text cell
+    int32_t height = 0; // ascent + descent: the height of a text cell
     int32_t averageWidth = 0;
 };
 

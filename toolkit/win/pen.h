@@ -5,7 +5,14 @@
 #include <cstdint>
 
 /// Line styles: none, solid, dotted, dashed, dash-dotted.
-enum PenStyle : uint16_t { PEN_NULL = 0, PEN_SOLID = 1, PEN_DOT = 2, PEN_DASH = 3, PEN_DASHDOT = 4 };
+enum PenStyle : uint16_t
+{
+    PEN_NULL = 0,
+    PEN_SOLID = 1,
+    PEN_DOT = 2,
+    PEN_DASH = 3,
+    PEN_DASHDOT = 4
+};
 
 /// A pen: colour, width in logical units of the device it is selected into (0 is the thinnest
 /// line the device draws, one pixel) and style. Plain value.
@@ -15,7 +22,9 @@ public:
     /// Solid black, width 0.
     Pen() = default;
     Pen(const Color& color, uint16_t width = 0, PenStyle style = PEN_SOLID)
-        : m_color(color), m_width(width), m_style(style) {}
+        : m_color(color), m_width(width), m_style(style)
+    {
+    }
     explicit Pen(PenStyle style) : m_style(style) {}
 
     const Color& GetColor() const { return m_color; }

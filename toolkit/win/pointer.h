@@ -5,12 +5,19 @@
 #include <cstdint>
 
 /// Pointer styles; 0 to 5 are the Toolkit's numbers the program uses.
-enum PointerStyle : uint16_t {
-    POINTER_ARROW = 0, POINTER_WAIT = 1, POINTER_CROSS = 2, POINTER_TEXT = 3,
-    POINTER_HSIZEBAR = 4,   // column sizing: a vertical bar with arrows left and right
-    POINTER_VSIZEBAR = 5,   // row sizing
-    POINTER_HAND = 6, POINTER_CLOSEDHAND = 7, POINTER_HELP = 8, POINTER_MOVE = 9,
-    POINTER_NULL = 10       // no pointer visible
+enum PointerStyle : uint16_t
+{
+    POINTER_ARROW = 0,
+    POINTER_WAIT = 1,
+    POINTER_CROSS = 2,
+    POINTER_TEXT = 3,
+    POINTER_HSIZEBAR = 4, // column sizing: a vertical bar with arrows left and right
+    POINTER_VSIZEBAR = 5, // row sizing
+    POINTER_HAND = 6,
+    POINTER_CLOSEDHAND = 7,
+    POINTER_HELP = 8,
+    POINTER_MOVE = 9,
+    POINTER_NULL = 10 // no pointer visible
 };
 
 /// A pointer: a style, or a pointer resource of the program (which names a style to show).

@@ -32,7 +32,8 @@ struct Preview::Impl
     }
 };
 
-Preview::Preview(Window* parent, WinBits style) : Window(parent, style), m_impl(std::make_unique<Impl>())
+Preview::Preview(Window* parent, WinBits style)
+    : Window(parent, style), m_impl(std::make_unique<Impl>())
 {
     ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
 }
@@ -82,7 +83,8 @@ double Preview::PixelsPerTenthMm() const
     if (m_impl->zoom.GetNumerator() > 0)
         return double(m_impl->zoom) * GetScreenDPI() / 254.0;
     const Size win = Window::GetOutputSizePixel();
-    return std::max(1e-6, std::min(double(win.Width()) / paper.Width(), double(win.Height()) / paper.Height()));
+    return std::max(
+        1e-6, std::min(double(win.Width()) / paper.Width(), double(win.Height()) / paper.Height()));
 }
 
 Size Preview::CalcWindowSizePixel(const Size& area) const
@@ -94,8 +96,10 @@ Size Preview::CalcWindowSizePixel(const Size& area) const
                     std::min<int32_t>(area.Height(), int32_t(std::lround(paper.Height() * s))));
     }
     // The largest rectangle of the page's shape that fits.
-    const double s = std::min(double(area.Width()) / paper.Width(), double(area.Height()) / paper.Height());
-    return Size(std::max<int32_t>(1, int32_t(paper.Width() * s)), std::max<int32_t>(1, int32_t(paper.Height() * s)));
+    const double s =
+        std::min(double(area.Width()) / paper.Width(), double(area.Height()) / paper.Height());
+    return Size(std::max<int32_t>(1, int32_t(paper.Width() * s)),
+                std::max<int32_t>(1, int32_t(paper.Height() * s)));
 }
 
 Size Preview::GetPaperSize() const
@@ -144,13 +148,15 @@ Size Preview::GetOutputSizePixel() const
         return Window::GetOutputSizePixel();
     const int32_t dpi = m_impl->setup.GetResolution();
     const Size t = m_impl->PrintableTenthMm();
-    return Size(int32_t((int64_t(t.Width()) * dpi + 127) / 254), int32_t((int64_t(t.Height()) * dpi + 127) / 254));
+    return Size(int32_t((int64_t(t.Width()) * dpi + 127) / 254),
+                int32_t((int64_t(t.Height()) * dpi + 127) / 254));
 }
 
 void Preview::Paint(const Rectangle&)
 {
     Impl& d = *m_impl;
-    auto it = std::find_if(d.cache.begin(), d.cache.end(), [&](const Impl::Page& p) { return p.number == d.page; });
+    auto it = std::find_if(d.cache.begin(), d.cache.end(),
+                           [&](const Impl::Page& p) { return p.number == d.page; });
     if (it == d.cache.end()) {
         // Record the page as the printer would draw it.
         Impl::Page page{d.page, false, std::make_unique<GDIMetaFile>()};
@@ -181,8 +187,10 @@ void Preview::Paint(const Rectangle&)
     const Size paper = d.PrintableTenthMm();
     Push();
     ChangeMapMode(MapMode(MAP_PIXEL));
-    const Point pos(int32_t(std::lround(-d.offset.X() * s)), int32_t(std::lround(-d.offset.Y() * s)));
-    const Size size(int32_t(std::lround(paper.Width() * s)), int32_t(std::lround(paper.Height() * s)));
+    const Point pos(int32_t(std::lround(-d.offset.X() * s)),
+                    int32_t(std::lround(-d.offset.Y() * s)));
+    const Size size(int32_t(std::lround(paper.Width() * s)),
+                    int32_t(std::lround(paper.Height() * s)));
     it->drawing->Play(*this, pos, size);
     Pop();
 }

@@ -24,17 +24,21 @@ void ToQt(const JobSetup& s, QPrinter& q)
     } else {
         q.setPrinterName(QtBridge::ToQString(s.GetPrinterName()));
     }
-    q.setPageOrientation(s.GetOrientation() == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    q.setPageOrientation(s.GetOrientation() == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape
+                                                                     : QPageLayout::Portrait);
     const Size p = s.GetPaperSizePortrait();
     q.setPageSize(QPageSize(QSizeF(p.Width() / 10.0, p.Height() / 10.0), QPageSize::Millimeter));
 }
 
 void FromQt(const QPrinter& q, JobSetup& s)
 {
-    s.SetPrinterName(q.outputFormat() == QPrinter::PdfFormat ? String() : QtBridge::FromQString(q.printerName()));
+    s.SetPrinterName(q.outputFormat() == QPrinter::PdfFormat
+                         ? String()
+                         : QtBridge::FromQString(q.printerName()));
     if (q.outputFormat() == QPrinter::PdfFormat)
         s.SetOutputFile(String(q.outputFileName().toLocal8Bit().constData()));
-    s.SetOrientation(q.pageLayout().orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT);
+    s.SetOrientation(q.pageLayout().orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE
+                                                                            : ORIENTATION_PORTRAIT);
     const QSizeF mm = q.pageLayout().pageSize().size(QPageSize::Millimeter);
     s.SetPaperSizePortrait(Size(int32_t(mm.width() * 10 + 0.5), int32_t(mm.height() * 10 + 0.5)));
 }
@@ -60,9 +64,7 @@ bool IsAccepted(QDialog& dialog)
 
 } // namespace
 
-PrintDialog::PrintDialog(Window* parent, WinBits) : m_parent(parent)
-{
-}
+PrintDialog::PrintDialog(Window* parent, WinBits) : m_parent(parent) {}
 
 PrintDialog::~PrintDialog() = default;
 
@@ -79,7 +81,8 @@ int16_t PrintDialog::Execute()
     q.setCopyCount(m_copies);
     q.setCollateCopies(m_collate);
     QPrintDialog dialog(&q, QtBridge::GetWidget(m_parent));
-    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize;
     if (m_pageFields)
         options |= QAbstractPrintDialog::PrintPageRange;
     if (m_selection)
@@ -103,9 +106,7 @@ int16_t PrintDialog::Execute()
     return 1;
 }
 
-PrinterSetupDialog::PrinterSetupDialog(Window* parent, WinBits) : m_parent(parent)
-{
-}
+PrinterSetupDialog::PrinterSetupDialog(Window* parent, WinBits) : m_parent(parent) {}
 
 PrinterSetupDialog::~PrinterSetupDialog() = default;
 

@@ -57,9 +57,11 @@ std::unique_ptr<QPrinter> MakeQPrinter(const JobSetup& setup)
     q->setResolution(setup.GetResolution());
     const Size paper = setup.GetPaperSizePortrait();
     const double margin = setup.GetMargin() / 10.0;
-    q->setPageLayout(QPageLayout(QPageSize(QSizeF(paper.Width() / 10.0, paper.Height() / 10.0), QPageSize::Millimeter),
-                                 setup.GetOrientation() == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter));
+    q->setPageLayout(QPageLayout(
+        QPageSize(QSizeF(paper.Width() / 10.0, paper.Height() / 10.0), QPageSize::Millimeter),
+        setup.GetOrientation() == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait,
+        QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter));
     return q;
 }
 
@@ -101,7 +103,8 @@ String Printer::GetDevicePrinterName(uint16_t index)
 
 String Printer::GetName() const
 {
-    return m_impl->setup.GetPrinterName().IsEmpty() ? String("PDF") : m_impl->setup.GetPrinterName();
+    return m_impl->setup.GetPrinterName().IsEmpty() ? String("PDF")
+                                                    : m_impl->setup.GetPrinterName();
 }
 
 const JobSetup& Printer::GetJobSetup() const

@@ -16,7 +16,8 @@ RadioButton::RadioButton(Window* parent, WinBits style) : Control(parent, style,
 
 RadioButton::RadioButton(Window* parent, const ResId& id) : RadioButton(parent, WinBits(0))
 {
-    const ResControl* entry = parent ? parent->FindResControl(RCK_RADIOBUTTON, id.GetId()) : nullptr;
+    const ResControl* entry =
+        parent ? parent->FindResControl(RCK_RADIOBUTTON, id.GetId()) : nullptr;
     if (!entry)
         return;
     if (entry->text)

@@ -25,7 +25,10 @@ public:
         }
     }
 
-    friend bool operator==(const Range& a, const Range& b) { return a.m_min == b.m_min && a.m_max == b.m_max; }
+    friend bool operator==(const Range& a, const Range& b)
+    {
+        return a.m_min == b.m_min && a.m_max == b.m_max;
+    }
     friend bool operator!=(const Range& a, const Range& b) { return !(a == b); }
 
 private:

@@ -9,9 +9,7 @@ Region::Region(const Rectangle& rect)
         m_rect = r;
 }
 
-Region::Region(const Polygon& polygon) : m_type(REGION_POLYGON), m_polygons(polygon)
-{
-}
+Region::Region(const Polygon& polygon) : m_type(REGION_POLYGON), m_polygons(polygon) {}
 
 Region::Region(const PolyPolygon& polyPolygon) : m_type(REGION_POLYPOLYGON), m_polygons(polyPolygon)
 {

@@ -7,8 +7,12 @@
 #include <cstdint>
 
 /// The shape of a Region. A null region stands for "no clipping".
-enum RegionType : uint16_t {
-    REGION_NULL = 0, REGION_EMPTY = 1, REGION_RECTANGLE = 2, REGION_POLYGON = 3,
+enum RegionType : uint16_t
+{
+    REGION_NULL = 0,
+    REGION_EMPTY = 1,
+    REGION_RECTANGLE = 2,
+    REGION_POLYGON = 3,
     REGION_POLYPOLYGON = 4
 };
 

@@ -18,18 +18,31 @@ QScrollBar* BarOf(const Window* w)
 
 ScrollBar::ScrollBar(Window* parent, WinBits style) : Control(parent, style, NativeTag())
 {
-    auto* b = new QScrollBar((style & WB_HORZ) ? Qt::Horizontal : Qt::Vertical, QtBridge::GetClientWidget(parent));
+    auto* b = new QScrollBar((style & WB_HORZ) ? Qt::Horizontal : Qt::Vertical,
+                             QtBridge::GetClientWidget(parent));
     b->setTracking((style & WB_DRAG) != 0);
     b->setRange(0, 0);
     QtBridge::AttachWidget(*this, b, b, false);
     QObject::connect(b, &QAbstractSlider::actionTriggered, b, [this](int action) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: m_type = SCROLL_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: m_type = SCROLL_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: m_type = SCROLL_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: m_type = SCROLL_PAGEUP; break;
-        case QAbstractSlider::SliderMove: m_type = SCROLL_DRAG; break;
-        default: m_type = SCROLL_SET; break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            m_type = SCROLL_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            m_type = SCROLL_LINEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            m_type = SCROLL_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            m_type = SCROLL_PAGEUP;
+            break;
+        case QAbstractSlider::SliderMove:
+            m_type = SCROLL_DRAG;
+            break;
+        default:
+            m_type = SCROLL_SET;
+            break;
         }
     });
     QObject::connect(b, &QAbstractSlider::valueChanged, b, [this](int value) {
@@ -50,7 +63,8 @@ ScrollBar::ScrollBar(Window* parent, WinBits style) : Control(parent, style, Nat
 
 ScrollBar::ScrollBar(Window* parent, const ResId& id)
     : ScrollBar(parent, parent && parent->FindResControl(RCK_SCROLLBAR, id.GetId())
-                            ? parent->FindResControl(RCK_SCROLLBAR, id.GetId())->bits | WB_DRAG : WB_VERT | WB_DRAG)
+                            ? parent->FindResControl(RCK_SCROLLBAR, id.GetId())->bits | WB_DRAG
+                            : WB_VERT | WB_DRAG)
 {
     const ResControl* entry = parent ? parent->FindResControl(RCK_SCROLLBAR, id.GetId()) : nullptr;
     if (!entry)
@@ -134,10 +148,18 @@ void ScrollBar::DoScrollAction(ScrollType type, int32_t pos)
     if (!b)
         return;
     switch (type) {
-    case SCROLL_LINEUP: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case SCROLL_LINEDOWN: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case SCROLL_PAGEUP: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case SCROLL_PAGEDOWN: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SCROLL_LINEUP:
+        b->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SCROLL_LINEDOWN:
+        b->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SCROLL_PAGEUP:
+        b->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SCROLL_PAGEDOWN:
+        b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
     default:
         m_type = type;
         b->setValue(std::clamp(pos, b->minimum(), b->maximum()));

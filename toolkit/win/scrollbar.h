@@ -7,9 +7,15 @@
 #include <cstdint>
 
 /// What the user did last.
-enum ScrollType : uint16_t {
-    SCROLL_DONTKNOW = 0, SCROLL_LINEUP = 1, SCROLL_LINEDOWN = 2, SCROLL_PAGEUP = 3,
-    SCROLL_PAGEDOWN = 4, SCROLL_DRAG = 5, SCROLL_SET = 6
+enum ScrollType : uint16_t
+{
+    SCROLL_DONTKNOW = 0,
+    SCROLL_LINEUP = 1,
+    SCROLL_LINEDOWN = 2,
+    SCROLL_PAGEUP = 3,
+    SCROLL_PAGEDOWN = 4,
+    SCROLL_DRAG = 5,
+    SCROLL_SET = 6
 };
 
 /// A scroll bar over a range (WB_HORZ or WB_VERT; WB_DRAG: the scroll link follows a dragged

@@ -26,7 +26,10 @@ public:
         }
     }
 
-    friend bool operator==(const Selection& a, const Selection& b) { return a.m_min == b.m_min && a.m_max == b.m_max; }
+    friend bool operator==(const Selection& a, const Selection& b)
+    {
+        return a.m_min == b.m_min && a.m_max == b.m_max;
+    }
     friend bool operator!=(const Selection& a, const Selection& b) { return !(a == b); }
 
 private:

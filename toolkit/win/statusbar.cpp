@@ -24,7 +24,8 @@ struct StatusBar::Impl
     bool showItems = true;
 };
 
-StatusBar::StatusBar(Window* parent, WinBits style) : Window(parent, style), m_impl(std::make_unique<Impl>())
+StatusBar::StatusBar(Window* parent, WinBits style)
+    : Window(parent, style), m_impl(std::make_unique<Impl>())
 {
     ChangeBackgroundBrush(Brush(Color(COL_3DFACE)));
     Font font = System::GetSystemFont();
@@ -34,10 +35,12 @@ StatusBar::StatusBar(Window* parent, WinBits style) : Window(parent, style), m_i
 
 StatusBar::~StatusBar() = default;
 
-void StatusBar::InsertItem(uint16_t id, uint16_t width, uint16_t align, uint16_t offset, uint16_t pos)
+void StatusBar::InsertItem(uint16_t id, uint16_t width, uint16_t align, uint16_t offset,
+                           uint16_t pos)
 {
     auto& items = m_impl->items;
-    items.insert(pos < items.size() ? items.begin() + pos : items.end(), StatusItem{id, width, align, offset, String()});
+    items.insert(pos < items.size() ? items.begin() + pos : items.end(),
+                 StatusItem{id, width, align, offset, String()});
     Invalidate();
 }
 
@@ -166,7 +169,8 @@ void StatusBar::Paint(const Rectangle&)
             else if (item.align & SIB_RIGHT)
                 x = r.Right() - 1 - w;
             Push();
-            IntersectClipRegion(Rectangle(r.Left() + 1, r.Top() + 1, r.Right() - 1, r.Bottom() - 1));
+            IntersectClipRegion(
+                Rectangle(r.Left() + 1, r.Top() + 1, r.Right() - 1, r.Bottom() - 1));
             DrawText(Point(x, r.Top() + (r.GetHeight() - th) / 2), item.text);
             Pop();
         }

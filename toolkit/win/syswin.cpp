@@ -10,9 +10,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-SysWin::SysWin(Window* parent, WinBits style, NativeTag tag) : Window(parent, style, tag)
-{
-}
+SysWin::SysWin(Window* parent, WinBits style, NativeTag tag) : Window(parent, style, tag) {}
 
 SysWin::~SysWin() = default;
 

@@ -45,7 +45,8 @@ void SendKey(QWidget* widget, uint16_t code, char ch)
     const int key = QtBridge::ToQtKey(code);
     const QString text = ch ? QtBridge::ToQString(String(ch)) : QString();
     const Qt::KeyboardModifiers mods = ToMods(code & KEY_MODTYPE);
-    QKeyEvent press(QEvent::KeyPress, key ? key : (text.isEmpty() ? 0 : text[0].toUpper().unicode()), mods, text);
+    QKeyEvent press(QEvent::KeyPress,
+                    key ? key : (text.isEmpty() ? 0 : text[0].toUpper().unicode()), mods, text);
     QKeyEvent release(QEvent::KeyRelease, press.key(), mods, text);
     QApplication::sendEvent(widget, &press);
     QApplication::sendEvent(widget, &release);
@@ -120,7 +121,7 @@ void TestInput::MouseUp(Window& window, const Point& pos, uint16_t buttons, uint
 
 void TestInput::MouseMove(Window& window, const Point& pos, uint16_t buttonsHeld)
 {
-    (void)buttonsHeld;   // Qt Test keeps the buttons pressed by MouseDown until MouseUp
+    (void)buttonsHeld; // Qt Test keeps the buttons pressed by MouseDown until MouseUp
     QPoint p;
     if (QWindow* w = WindowAt(window, pos, p))
         QTest::mouseMove(w, p);

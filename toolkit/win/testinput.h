@@ -25,8 +25,10 @@ public:
     /// Mouse events at pos (pixels of the window's output area), through the top-level window
     /// so that capture, enter and leave behave as for a real mouse. buttons: MOUSE_LEFT ...;
     /// modifiers: MOUSE_SHIFT, MOUSE_MOD1, MOUSE_MOD2.
-    static void MouseDown(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT, uint16_t modifiers = 0);
-    static void MouseUp(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT, uint16_t modifiers = 0);
+    static void MouseDown(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT,
+                          uint16_t modifiers = 0);
+    static void MouseUp(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT,
+                        uint16_t modifiers = 0);
     static void MouseMove(Window& window, const Point& pos, uint16_t buttonsHeld = 0);
     static void Click(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT);
     static void DoubleClick(Window& window, const Point& pos);

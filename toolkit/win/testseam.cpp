@@ -8,14 +8,14 @@
 #include "toolkit/win/window.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
-#include <QWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdlib>
 #include <deque>
@@ -40,9 +40,12 @@ void TestSeam::InitApplication(int& argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime directory; give it one rather than a warning.
-        static std::string runtime = QDir::tempPath().toStdString() + "/tabrix-runtime-" + std::to_string(getuid());
+        static std::string runtime =
+            QDir::tempPath().toStdString() + "/tabrix-runtime-" + std::to_string(getuid());
         QDir().mkpath(QString::fromStdString(runtime));
-        QFile::setPermissions(QString::fromStdString(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromStdString(runtime), QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     if (!QCoreApplication::instance()) {

@@ -15,9 +15,14 @@ class OutputDevice;
 class Window;
 
 /// The kinds of modal run.
-enum ModalKind : uint16_t {
-    MODAL_DIALOG = 0, MODAL_MESSBOX = 1, MODAL_FILEDIALOG = 2, MODAL_FONTDIALOG = 3,
-    MODAL_PRINTDIALOG = 4, MODAL_PRINTERSETUPDIALOG = 5
+enum ModalKind : uint16_t
+{
+    MODAL_DIALOG = 0,
+    MODAL_MESSBOX = 1,
+    MODAL_FILEDIALOG = 2,
+    MODAL_FONTDIALOG = 3,
+    MODAL_PRINTDIALOG = 4,
+    MODAL_PRINTERSETUPDIALOG = 5
 };
 
 /// What a modal run shows. object is the Toolkit object being run: ModalDialog*, MessBox*,
@@ -26,11 +31,11 @@ enum ModalKind : uint16_t {
 struct ModalRun
 {
     ModalKind kind = MODAL_DIALOG;
-    uint16_t resId = 0;        // the resource it was built from, 0 when none
-    uint16_t boxKind = 0;      // message boxes: RBK_INFO, RBK_WARNING, RBK_ERROR, RBK_QUERY
-    WinBits style = 0;         // message boxes: buttons and default button
+    uint16_t resId = 0;   // the resource it was built from, 0 when none
+    uint16_t boxKind = 0; // message boxes: RBK_INFO, RBK_WARNING, RBK_ERROR, RBK_QUERY
+    WinBits style = 0;    // message boxes: buttons and default button
     String title;
-    String text;               // message boxes: the message
+    String text; // message boxes: the message
     void* object = nullptr;
     Window* parent = nullptr;
 };
@@ -39,7 +44,7 @@ struct ModalRun
 struct ModalAnswer
 {
     int16_t result = 0;
-    std::function<void(const ModalRun&)> action;   // may be empty
+    std::function<void(const ModalRun&)> action; // may be empty
     /// Run the modal loop for real instead (after the action); the test then ends it, e.g. from
     /// a timer that clicks a button.
     bool show = false;

@@ -43,8 +43,8 @@ struct ToolBox::Impl
 {
     std::vector<ToolItem> items;
     uint16_t cur = 0;
-    uint16_t pressed = 0;   // the button held down, 0 none
-    bool inside = false;    // the mouse is over the pressed button
+    uint16_t pressed = 0; // the button held down, 0 none
+    bool inside = false;  // the mouse is over the pressed button
     Link activate, deactivate, highlight, select;
 
     int32_t Width(const ToolItem& item, const OutputDevice& dev) const
@@ -64,7 +64,8 @@ struct ToolBox::Impl
     }
 };
 
-ToolBox::ToolBox(Window* parent, WinBits style) : Window(parent, style), m_impl(std::make_unique<Impl>())
+ToolBox::ToolBox(Window* parent, WinBits style)
+    : Window(parent, style), m_impl(std::make_unique<Impl>())
 {
     ChangeBackgroundBrush(Brush(Color(COL_3DFACE)));
     ChangeFont(System::GetSystemFont());
@@ -93,7 +94,8 @@ ToolBox::ToolBox(Window* parent, const ResId& id) : ToolBox(parent, 0)
 
 ToolBox::~ToolBox() = default;
 
-void ToolBox::InsertItem(uint16_t id, const Bitmap& bitmap, const String& text, uint16_t bits, uint16_t pos)
+void ToolBox::InsertItem(uint16_t id, const Bitmap& bitmap, const String& text, uint16_t bits,
+                         uint16_t pos)
 {
     ToolItem item;
     item.id = id;
@@ -135,7 +137,8 @@ uint16_t ToolBox::GetItemPos(uint16_t id) const
 void ToolBox::EnableItem(uint16_t id, bool enable)
 {
     if (ToolItem* item = m_impl->Find(id)) {
-        const uint16_t bits = enable ? uint16_t(item->bits & ~TIB_DISABLED) : uint16_t(item->bits | TIB_DISABLED);
+        const uint16_t bits =
+            enable ? uint16_t(item->bits & ~TIB_DISABLED) : uint16_t(item->bits | TIB_DISABLED);
         if (bits != item->bits) {
             item->bits = bits;
             Invalidate(PixelToLogic(GetItemRect(id)));
@@ -207,10 +210,22 @@ Size ToolBox::CalcWindowSizePixel() const
     return Size(w, BUTTON_H + 2 * BORDER);
 }
 
-void ToolBox::ChangeActivateHdl(const Link& link) { m_impl->activate = link; }
-void ToolBox::ChangeDeactivateHdl(const Link& link) { m_impl->deactivate = link; }
-void ToolBox::ChangeHighlightHdl(const Link& link) { m_impl->highlight = link; }
-void ToolBox::ChangeSelectHdl(const Link& link) { m_impl->select = link; }
+void ToolBox::ChangeActivateHdl(const Link& link)
+{
+    m_impl->activate = link;
+}
+void ToolBox::ChangeDeactivateHdl(const Link& link)
+{
+    m_impl->deactivate = link;
+}
+void ToolBox::ChangeHighlightHdl(const Link& link)
+{
+    m_impl->highlight = link;
+}
+void ToolBox::ChangeSelectHdl(const Link& link)
+{
+    m_impl->select = link;
+}
 
 void ToolBox::Paint(const Rectangle&)
 {
@@ -228,14 +243,16 @@ void ToolBox::Paint(const Rectangle&)
         if (!item.bitmap.IsEmpty()) {
             const Size b = item.bitmap.GetSizePixel();
             DrawBitmap(Point(r.Left() + (r.GetWidth() - b.Width()) / 2 + shift,
-                             r.Top() + (r.GetHeight() - b.Height()) / 2 + shift), item.bitmap);
+                             r.Top() + (r.GetHeight() - b.Height()) / 2 + shift),
+                       item.bitmap);
         } else {
             Font f = GetFont();
             f.ChangeColor(Color((item.bits & TIB_DISABLED) ? COL_3DSHADOW : COL_BLACK));
             ChangeFont(f);
             const Size t = GetTextSize(item.text);
             DrawText(Point(r.Left() + (r.GetWidth() - t.Width()) / 2 + shift,
-                           r.Top() + (r.GetHeight() - t.Height()) / 2 + shift), item.text);
+                           r.Top() + (r.GetHeight() - t.Height()) / 2 + shift),
+                     item.text);
         }
         if (item.bits & TIB_DISABLED) {
             Brush veil{Color(COL_3DFACE), Color(COL_3DFACE), BRUSH_50};

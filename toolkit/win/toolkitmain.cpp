@@ -52,7 +52,8 @@ int ToolkitMain(int argc, char** argv)
     }
     Application* app = GetpApp();
     if (!app) {
-        MessBox box(nullptr, WB_OK, String("Toolkit-Error"), String("no instance of class Application"));
+        MessBox box(nullptr, WB_OK, String("Toolkit-Error"),
+                    String("no instance of class Application"));
         (void)box.Execute();
         return 1;
     }

@@ -12,9 +12,7 @@ struct VirtualDevice::Impl
     QImage image;
 };
 
-VirtualDevice::VirtualDevice() : OutputDevice(OUTDEV_VIRDEV), m_impl(std::make_unique<Impl>())
-{
-}
+VirtualDevice::VirtualDevice() : OutputDevice(OUTDEV_VIRDEV), m_impl(std::make_unique<Impl>()) {}
 
 VirtualDevice::~VirtualDevice()
 {

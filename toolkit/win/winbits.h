@@ -6,9 +6,10 @@
 using WinBits = uint32_t;
 
 // Any window
-constexpr WinBits WB_BORDER = 0x0001;        // a thin border (controls)
-constexpr WinBits WB_CLIPCHILDREN = 0x0002;  // own drawing never covers child windows (always so here)
-constexpr WinBits WB_TABSTOP = 0x0004;       // reachable with Tab in a dialog
+constexpr WinBits WB_BORDER = 0x0001; // a thin border (controls)
+constexpr WinBits WB_CLIPCHILDREN =
+    0x0002;                            // own drawing never covers child windows (always so here)
+constexpr WinBits WB_TABSTOP = 0x0004; // reachable with Tab in a dialog
 // Frames and dialogs
 constexpr WinBits WB_MOVEABLE = 0x0010;
 constexpr WinBits WB_SIZEABLE = 0x0020;
@@ -16,7 +17,7 @@ constexpr WinBits WB_MINABLE = 0x0040;
 constexpr WinBits WB_MAXABLE = 0x0080;
 constexpr WinBits WB_CLOSEABLE = 0x0100;
 constexpr WinBits WB_APP = 0x0400;
-constexpr WinBits WB_STDMODAL = 0x0024;      // the print and file dialogs' style
+constexpr WinBits WB_STDMODAL = 0x0024; // the print and file dialogs' style
 // Text controls (Edit, FixedText) and buttons
 constexpr WinBits WB_LEFT = 0x0100;
 constexpr WinBits WB_CENTER = 0x0200;
@@ -34,7 +35,7 @@ constexpr WinBits WB_VSCROLL = 0x00400000;   // list boxes and multi-line edits
 // Scroll bars
 constexpr WinBits WB_HORZ = 0x1000;
 constexpr WinBits WB_VERT = 0x2000;
-constexpr WinBits WB_DRAG = 0x4000;          // the thumb moves the view while it is dragged
+constexpr WinBits WB_DRAG = 0x4000; // the thumb moves the view while it is dragged
 // Message boxes: buttons and default button
 constexpr WinBits WB_OK = 0x0010;
 constexpr WinBits WB_OK_CANCEL = 0x0020;

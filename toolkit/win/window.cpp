@@ -1,8 +1,8 @@
 #include "toolkit/win/window.h"
 
 #include "resources/resources.h"
-#include "toolkit/win/qtbridge.h"
 #include "toolkit/win/dialog.h"
+#include "toolkit/win/qtbridge.h"
 #include "toolkit/win/syswin.h"
 
 #include <QApplication>
@@ -15,8 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QVariant>
 #include <QRegion>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,17 +44,28 @@ const QEvent::Type PAINT_REQUEST = QEvent::Type(QEvent::User + 101);
 Qt::CursorShape ToCursorShape(PointerStyle style)
 {
     switch (style) {
-    case POINTER_WAIT: return Qt::WaitCursor;
-    case POINTER_CROSS: return Qt::CrossCursor;
-    case POINTER_TEXT: return Qt::IBeamCursor;
-    case POINTER_HSIZEBAR: return Qt::SplitHCursor;
-    case POINTER_VSIZEBAR: return Qt::SplitVCursor;
-    case POINTER_HAND: return Qt::OpenHandCursor;
-    case POINTER_CLOSEDHAND: return Qt::ClosedHandCursor;
-    case POINTER_HELP: return Qt::WhatsThisCursor;
-    case POINTER_MOVE: return Qt::SizeAllCursor;
-    case POINTER_NULL: return Qt::BlankCursor;
-    default: return Qt::ArrowCursor;
+    case POINTER_WAIT:
+        return Qt::WaitCursor;
+    case POINTER_CROSS:
+        return Qt::CrossCursor;
+    case POINTER_TEXT:
+        return Qt::IBeamCursor;
+    case POINTER_HSIZEBAR:
+        return Qt::SplitHCursor;
+    case POINTER_VSIZEBAR:
+        return Qt::SplitVCursor;
+    case POINTER_HAND:
+        return Qt::OpenHandCursor;
+    case POINTER_CLOSEDHAND:
+        return Qt::ClosedHandCursor;
+    case POINTER_HELP:
+        return Qt::WhatsThisCursor;
+    case POINTER_MOVE:
+        return Qt::SizeAllCursor;
+    case POINTER_NULL:
+        return Qt::BlankCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -89,15 +100,31 @@ struct KeyPair
 };
 
 const KeyPair KEY_TABLE[] = {
-    {Qt::Key_Down, KEY_DOWN},         {Qt::Key_Up, KEY_UP},           {Qt::Key_Left, KEY_LEFT},
-    {Qt::Key_Right, KEY_RIGHT},       {Qt::Key_Home, KEY_HOME},       {Qt::Key_End, KEY_END},
-    {Qt::Key_PageUp, KEY_PAGEUP},     {Qt::Key_PageDown, KEY_PAGEDOWN},
-    {Qt::Key_Return, KEY_RETURN},     {Qt::Key_Enter, KEY_RETURN},    {Qt::Key_Escape, KEY_ESCAPE},
-    {Qt::Key_Tab, KEY_TAB},           {Qt::Key_Backspace, KEY_BACKSPACE},
-    {Qt::Key_Space, KEY_SPACE},       {Qt::Key_Insert, KEY_INSERT},   {Qt::Key_Delete, KEY_DELETE},
-    {Qt::Key_Plus, KEY_ADD},          {Qt::Key_Minus, KEY_SUBTRACT},  {Qt::Key_Asterisk, KEY_MULTIPLY},
-    {Qt::Key_Slash, KEY_DIVIDE},      {Qt::Key_Period, KEY_POINT},    {Qt::Key_Comma, KEY_COMMA},
-    {Qt::Key_Less, KEY_LESS},         {Qt::Key_Greater, KEY_GREATER}, {Qt::Key_Equal, KEY_EQUAL},
+    {Qt::Key_Down, KEY_DOWN},
+    {Qt::Key_Up, KEY_UP},
+    {Qt::Key_Left, KEY_LEFT},
+    {Qt::Key_Right, KEY_RIGHT},
+    {Qt::Key_Home, KEY_HOME},
+    {Qt::Key_End, KEY_END},
+    {Qt::Key_PageUp, KEY_PAGEUP},
+    {Qt::Key_PageDown, KEY_PAGEDOWN},
+    {Qt::Key_Return, KEY_RETURN},
+    {Qt::Key_Enter, KEY_RETURN},
+    {Qt::Key_Escape, KEY_ESCAPE},
+    {Qt::Key_Tab, KEY_TAB},
+    {Qt::Key_Backspace, KEY_BACKSPACE},
+    {Qt::Key_Space, KEY_SPACE},
+    {Qt::Key_Insert, KEY_INSERT},
+    {Qt::Key_Delete, KEY_DELETE},
+    {Qt::Key_Plus, KEY_ADD},
+    {Qt::Key_Minus, KEY_SUBTRACT},
+    {Qt::Key_Asterisk, KEY_MULTIPLY},
+    {Qt::Key_Slash, KEY_DIVIDE},
+    {Qt::Key_Period, KEY_POINT},
+    {Qt::Key_Comma, KEY_COMMA},
+    {Qt::Key_Less, KEY_LESS},
+    {Qt::Key_Greater, KEY_GREATER},
+    {Qt::Key_Equal, KEY_EQUAL},
 };
 
 bool IsModifierKey(int key)
@@ -583,7 +610,8 @@ Window* QtBridge::GetWindow(const QWidget* widget)
     return nullptr;
 }
 
-Window::Window(Window* parent, WinBits style, NativeTag) : OutputDevice(OUTDEV_WINDOW), m_impl(std::make_unique<Impl>())
+Window::Window(Window* parent, WinBits style, NativeTag)
+    : OutputDevice(OUTDEV_WINDOW), m_impl(std::make_unique<Impl>())
 {
     m_impl->self = this;
     m_impl->parent = parent;
@@ -755,7 +783,8 @@ void Window::SetPosSizePixel(const Point& pos, const Size& size)
 {
     if (!m_impl->outer)
         return;
-    m_impl->outer->setGeometry(pos.X(), pos.Y(), std::max(0, size.Width()), std::max(0, size.Height()));
+    m_impl->outer->setGeometry(pos.X(), pos.Y(), std::max(0, size.Width()),
+                               std::max(0, size.Height()));
     if (m_impl->outer != m_impl->client && m_impl->outer->layout())
         m_impl->outer->layout()->activate();
     m_impl->CheckMove();
@@ -783,7 +812,7 @@ Point Window::GetPosPixel() const
 {
     if (!m_impl->outer)
         return Point();
-    const QRect r = m_impl->outer->geometry();   // not x(), y(): those are a top level's frame
+    const QRect r = m_impl->outer->geometry(); // not x(), y(): those are a top level's frame
     return Point(r.x(), r.y());
 }
 
@@ -830,7 +859,8 @@ void Window::Invalidate(const Rectangle& rect)
     Rectangle px = LogicToPixel(rect);
     px.Justify();
     if (!px.IsEmpty())
-        m_impl->InvalidatePx(QRegion(QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom()))), true);
+        m_impl->InvalidatePx(
+            QRegion(QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom()))), true);
 }
 
 void Window::InvalidateForeground()
@@ -843,7 +873,8 @@ void Window::InvalidateForeground(const Rectangle& rect)
     Rectangle px = LogicToPixel(rect);
     px.Justify();
     if (!px.IsEmpty())
-        m_impl->InvalidatePx(QRegion(QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom()))), false);
+        m_impl->InvalidatePx(
+            QRegion(QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom()))), false);
 }
 
 void Window::Validate()
@@ -875,7 +906,8 @@ void Window::Scroll(int32_t dx, int32_t dy, const Rectangle& rect)
     px.Justify();
     if (px.IsEmpty())
         return;
-    const QRect area = QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom())) & d.image.rect();
+    const QRect area =
+        QRect(QPoint(px.Left(), px.Top()), QPoint(px.Right(), px.Bottom())) & d.image.rect();
     QtBridge::FlushImage(*this);
     const QImage copy = d.image.copy(area);
     {
@@ -1011,9 +1043,10 @@ void Window::KeyInput(const KeyEvent& event)
             QtBridge::DeliverNative(m_impl->client, native);
             return;
         }
-        QKeyEvent synth(QEvent::KeyPress, QtBridge::ToQtKey(event.GetKeyCode().GetCode()),
-                        Qt::KeyboardModifiers(QtBridge::ToQtModifiers(event.GetKeyCode().GetModifier())),
-                        QtBridge::ToQString(String(event.GetCharCode())));
+        QKeyEvent synth(
+            QEvent::KeyPress, QtBridge::ToQtKey(event.GetKeyCode().GetCode()),
+            Qt::KeyboardModifiers(QtBridge::ToQtModifiers(event.GetKeyCode().GetModifier())),
+            QtBridge::ToQString(String(event.GetCharCode())));
         QtBridge::DeliverNative(m_impl->client, &synth);
         return;
     }

@@ -86,7 +86,8 @@ Rectangle WorkWindow::GetMDIClientRect() const
     for (uint16_t i = 0; i < GetChildCount(); ++i) {
         const Window* child = GetChild(i);
         const QWidget* w = QtBridge::GetWidget(child);
-        if (!w || w->parentWidget() != m_impl->client || w->isHidden() || w->width() < out.Width() / 2)
+        if (!w || w->parentWidget() != m_impl->client || w->isHidden() ||
+            w->width() < out.Width() / 2)
             continue;
         if (w->y() <= 0)
             top = std::max(top, w->y() + w->height());
