@@ -109,10 +109,14 @@ void FnAnsi()
 void FnFind()
 {
     CellValue* a = EvalStack::TakeArgs(3);
-    const uint16_t start = Count16(a[2]); // a negative start wraps beyond every end
+    const double from = WholeNumber(a[2].GetVal());
+    const uint16_t start = WholeNumber16(from);
     const String search = a[0].GetText();
     const String text = a[1].GetText();
-    const uint16_t pos = start < text.Len() ? text.Search(search, start) : STRING_NOTFOUND;
+    // Tested before the 16-bit wrap: -65536 would wrap to 0, and -3 to a position inside a
+    // text of the longest length. -0 (a start in (-1, 0)) is not negative.
+    const bool inside = from >= 0.0 && start < text.Len();
+    const uint16_t pos = inside ? text.Search(search, start) : STRING_NOTFOUND;
     if (pos == STRING_NOTFOUND)
         a[0].SetError();
     else
@@ -167,9 +171,11 @@ void FnRight()
     CellValue* a = EvalStack::TakeArgs(2);
     const double n = a[1].GetVal();
     const String text = a[0].GetText();
-    const double start = std::trunc(text.Len() - n);
-    // Written so that NaN gives the empty text as well.
-    if (!(start >= 0.0 && start <= text.Len())) {
+    const double length = text.Len();
+    // n itself is compared with the length: for n between the length and the length + 1,
+    // length - n cuts to -0, which would read as position 0. Written so that NaN fails too.
+    const double start = std::trunc(length - n);
+    if (!(n <= length && start <= length)) {
         a[0].SetText(String());
         return;
     }
