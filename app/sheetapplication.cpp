@@ -10,6 +10,7 @@
 #include "core/formulacompiler.h"
 #include "core/formulawriter.h"
 #include "core/sheetmodel.h"
+#include "resources/resources.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
@@ -64,6 +65,7 @@ void SheetApplication::Main(int argc, char* argv[])
 
 bool SheetApplication::Start(int argc, char* argv[])
 {
+    InstallResources();
     m_abortText = String(ResId(6119));
 
     // The reserves are taken while no handler runs, so that a failure here is just a failure.

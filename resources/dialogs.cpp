@@ -1,6 +1,5 @@
 // Dialog resources, sorted by number. Positions and sizes in dialog units.
 #include "resources/resources.h"
-#include "resources/restable.h"
 
 namespace {
 
@@ -192,33 +191,11 @@ const ResControl PATTERN_DIALOG[] = {
 #undef CANCEL_AT
 #undef HELP_AT
 
-// 9100: a dialog used by the window library's own tests, with one item of each kind.
-const ResControl TEST_DIALOG[] = {
-    {RCK_FIXEDTEXT, 1, 6, 6, 80, 8, "~Decimals:", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_NUMERICFIELD, 1, 90, 4, 40, 12, nullptr, "number of decimals", BORDER | SPIN, 0, 10, 2, 1,
-     0, 0, 0},
-    {RCK_GROUPBOX, 1, 4, 20, 130, 42, "Alignment", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 1, 10, 30, 50, 10, "~Left", nullptr, GROUP | CHECKED, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 2, 10, 42, 50, 10, "~Right", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 3, 70, 30, 50, 10, "~Top", nullptr, GROUP, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 4, 70, 42, 50, 10, "~Bottom", nullptr, CHECKED, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CHECKBOX, 1, 6, 66, 80, 10, "~Floating", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_EDIT, 1, 6, 80, 124, 12, "A1:A10", nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_METRICFIELD, 1, 6, 96, 60, 12, nullptr, nullptr, BORDER | SPIN, 1, 1000, 254, 10, 2, 2, 0},
-    {RCK_LISTBOX, 1, 140, 4, 60, 60, nullptr, nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CONTROL, 1, 140, 68, 60, 30, nullptr, nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_FIXEDBITMAP, 1, 70, 64, 20, 20, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 9400},
-    {RCK_OKBUTTON, 1, 140, 104, 40, 14, nullptr, nullptr, DEFBUTTON, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CANCELBUTTON, 1, 140, 120, 40, 14, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_HELPBUTTON, 1, 140, 136, 40, 14, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_PUSHBUTTON, 1, 90, 120, 40, 14, "~Color...", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 #define DIALOG(id, title, w, h, controls)                                                          \
     {                                                                                              \
         id, title, w, h, 0, controls, sizeof(controls) / sizeof(controls[0])                       \
     }
-const ResDialog DIALOGS[] = {
+constexpr ResDialog DIALOGS[] = {
     DIALOG(256, "ModalDialog", 189, 129, ABOUT_DIALOG),
     DIALOG(4100, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),
     DIALOG(4200, "Date format", 177, 98, DATE_FORMAT_DIALOG),
@@ -236,14 +213,11 @@ const ResDialog DIALOGS[] = {
     DIALOG(5700, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
     DIALOG(5800, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
     DIALOG(5900, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
-    {9100, "Test dialog", 210, 156, 0, TEST_DIALOG, sizeof(TEST_DIALOG) / sizeof(TEST_DIALOG[0])},
 };
 
 #undef DIALOG
 
 } // namespace
 
-const ResDialog* FindResDialog(uint16_t id)
-{
-    return FindById(DIALOGS, id);
-}
+constexpr ResTable<ResDialog> RES_DIALOGS{DIALOGS};
+static_assert(RES_DIALOGS.IsSorted());

@@ -1,18 +1,9 @@
 // String resources of the program, sorted by number.
 #include "resources/resources.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-struct ResString
-{
-    uint16_t id;
-    const char* text;
-};
-
-const ResString STRINGS[] = {
+constexpr ResString STRINGS[] = {
     {1100, "NoName"},
     {1200, "Page:"},
     {6010, "width:"},
@@ -51,10 +42,5 @@ const ResString STRINGS[] = {
 
 } // namespace
 
-const char* FindResString(uint16_t id)
-{
-    const ResString* end = std::end(STRINGS);
-    const ResString* it = std::lower_bound(
-        std::begin(STRINGS), end, id, [](const ResString& s, uint16_t key) { return s.id < key; });
-    return it != end && it->id == id ? it->text : nullptr;
-}
+constexpr ResTable<ResString> RES_STRINGS{STRINGS};
+static_assert(RES_STRINGS.IsSorted());

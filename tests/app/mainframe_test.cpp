@@ -1,7 +1,6 @@
 #include "tests/app/appfixture.h"
 
 #include "app/commandids.h"
-#include "resources/resources.h"
 #include "toolkit/tools/clock.h"
 #include "toolkit/tools/date.h"
 #include "toolkit/tools/memory.h"
@@ -10,6 +9,7 @@
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/messbox.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/system.h"
 #include "toolkit/win/testinput.h"
 

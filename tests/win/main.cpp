@@ -33,6 +33,7 @@ const std::vector<std::string>& TestMainWords()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallTestResources();
     TestSeam::InitApplication(argc, argv);
     return RUN_ALL_TESTS();
 }

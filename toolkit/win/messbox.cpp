@@ -1,8 +1,8 @@
 #include "toolkit/win/messbox.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/testseam.h"
 #include "toolkit/win/window.h"
 #include "toolkit/win/workwindow.h"

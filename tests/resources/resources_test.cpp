@@ -19,7 +19,7 @@ TEST(Resources, StringTableIsSortedWithoutDuplicates)
     std::string root = source ? source : "";
     if (root.empty()) {
         root = __FILE__;
-        root.erase(root.rfind("/tests/tools/"));
+        root.erase(root.rfind("/tests/resources/"));
     }
     std::ifstream in(root + "/resources/strings.cpp");
     ASSERT_TRUE(in.good()) << root;
