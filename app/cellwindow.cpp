@@ -1,8 +1,8 @@
 #include "app/cellwindow.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/brush.h"

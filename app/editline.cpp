@@ -1,7 +1,7 @@
 #include "app/editline.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"

@@ -6,6 +6,7 @@
 #include "app/sheetwindow.h"
 #include "core/cell.h"
 #include "core/sheetmodel.h"
+#include "resources/resourceids.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
@@ -17,10 +18,6 @@ namespace {
 constexpr size_t MAX_CLIP_TEXT = 65534;
 // Clipboard text this long or longer is refused.
 constexpr uint32_t MAX_PASTE_TEXT = 0xFFFB;
-constexpr uint16_t BOX_CANNOT_CUT = 5010;
-constexpr uint16_t BOX_ARE_YOU_SURE = 5011;
-constexpr uint16_t BOX_CANNOT_COPY = 5012;
-constexpr uint16_t STR_CANNOT_COPY = 6122;
 
 // While an entry is being typed, Cut and Delete take the character at the caret instead.
 bool DeletedInEntry(SheetWindow& sheet)

@@ -1,9 +1,9 @@
 #include "app/sheetheader.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "core/columnname.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"

@@ -9,19 +9,12 @@ class String;
 
 /// The application side of long sheet operations. The default implementation does nothing
 /// and never asks to stop, so the core runs without an application (the copy buffer of a
-/// tool, a benchmark, a test that does not care).
+/// tool, a benchmark, a test that does not care). The ids it passes are those of
+/// resources/commandids.h (the progress commands CMD_SHOW_PROGRESS and CMD_SHOW_WAIT) and
+/// resources/resourceids.h (BOX_OUT_OF_MEMORY, BOX_STOP_FUNCTION).
 class SheetHost
 {
 public:
-    // Command ids the sheet model's progress timer sends to the main frame
-    static constexpr uint16_t CMD_SHOW_PROGRESS = 1978; // "Working" and the position reached
-    static constexpr uint16_t CMD_SHOW_WAIT = 1979;     // the wait text
-    // Message boxes and strings the sheet model shows
-    static constexpr uint16_t BOX_OUT_OF_MEMORY =
-        5003; // "Out of memory\nFunction is not executed!"
-    static constexpr uint16_t BOX_STOP_FUNCTION = 5008;  // "Stop function execution?" OK / Cancel
-    static constexpr uint16_t STR_AREA_TOO_SMALL = 6111; // "Area is to small."
-
     SheetHost() = default;
     virtual ~SheetHost() = default;
     SheetHost(const SheetHost&) = delete;

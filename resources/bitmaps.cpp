@@ -1,4 +1,5 @@
 // Bitmap resources, sorted by number: pixels in the 16 named colours, '0' black .. 'F' white.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -432,13 +433,17 @@ const char BMP_1000[] = // the frame icon
     "00000000000000000000000000000000";
 
 constexpr ResBitmap BITMAPS[] = {
-    {256, 32, 32, BMP_256}, {257, 32, 32, BMP_257}, {259, 16, 16, BMP_259},
-    {260, 16, 16, BMP_260}, {261, 16, 16, BMP_261}, {262, 16, 16, BMP_262},
-    {263, 16, 16, BMP_263}, {264, 16, 16, BMP_264}, {265, 16, 16, BMP_265},
-    {266, 16, 16, BMP_266}, {267, 16, 16, BMP_267}, {268, 16, 16, BMP_268},
-    {269, 16, 16, BMP_269}, {270, 16, 16, BMP_270}, {271, 16, 16, BMP_271},
-    {272, 16, 16, BMP_272}, {273, 16, 16, BMP_273}, {274, 16, 16, BMP_274},
-    {275, 16, 16, BMP_275}, {276, 16, 16, BMP_276}, {1000, 32, 32, BMP_1000},
+    {BITMAP_ABOUT_FIRST, 32, 32, BMP_256},  {BITMAP_ABOUT_SECOND, 32, 32, BMP_257},
+    {BITMAP_TOOL_NEW, 16, 16, BMP_259},     {BITMAP_TOOL_OPEN, 16, 16, BMP_260},
+    {BITMAP_TOOL_SAVE, 16, 16, BMP_261},    {BITMAP_TOOL_PRINT, 16, 16, BMP_262},
+    {BITMAP_TOOL_PREVIEW, 16, 16, BMP_263}, {BITMAP_TOOL_LEFT, 16, 16, BMP_264},
+    {BITMAP_TOOL_CENTER, 16, 16, BMP_265},  {BITMAP_TOOL_RIGHT, 16, 16, BMP_266},
+    {BITMAP_TOOL_TOP, 16, 16, BMP_267},     {BITMAP_TOOL_MIDDLE, 16, 16, BMP_268},
+    {BITMAP_TOOL_BOTTOM, 16, 16, BMP_269},  {BITMAP_TOOL_PASTE, 16, 16, BMP_270},
+    {BITMAP_TOOL_COPY, 16, 16, BMP_271},    {BITMAP_TOOL_CUT, 16, 16, BMP_272},
+    {BITMAP_TOOL_DELETE, 16, 16, BMP_273},  {BITMAP_TOOL_FORMULA, 16, 16, BMP_274},
+    {BITMAP_TOOL_SUM, 16, 16, BMP_275},     {BITMAP_TOOL_CHART, 16, 16, BMP_276},
+    {BITMAP_FRAME_ICON, 32, 32, BMP_1000},
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 // Dialog resources, sorted by number. Positions and sizes in dialog units.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
 
 namespace {
@@ -28,7 +29,7 @@ const ResControl ABOUT_DIALOG[] = {
          "A spreadsheet for one user.\nSheets, formulas, charts\nand embedded objects.\n"
          "Written with the Toolkit\nclass library.",
          nullptr, CENTER),
-    {RCK_FIXEDBITMAP, 1, 3, 46, 23, 25, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 256},
+    {RCK_FIXEDBITMAP, 1, 3, 46, 23, 25, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, BITMAP_ABOUT_FIRST},
     OK_AT(140, 102),
 };
 
@@ -196,23 +197,23 @@ const ResControl PATTERN_DIALOG[] = {
         id, title, w, h, 0, controls, sizeof(controls) / sizeof(controls[0])                       \
     }
 constexpr ResDialog DIALOGS[] = {
-    DIALOG(256, "ModalDialog", 189, 129, ABOUT_DIALOG),
-    DIALOG(4100, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),
-    DIALOG(4200, "Date format", 177, 98, DATE_FORMAT_DIALOG),
-    DIALOG(4300, "Time Format", 137, 92, TIME_FORMAT_DIALOG),
-    DIALOG(4400, "Alignment", 143, 129, ALIGNMENT_DIALOG),
-    DIALOG(4500, "Frame", 160, 105, FRAME_DIALOG),
-    DIALOG(4800, "Column width", 118, 55, COLUMN_WIDTH_DIALOG),
-    DIALOG(4900, "Row height", 118, 55, COLUMN_WIDTH_DIALOG),
-    DIALOG(4910, "DLG_KOMMA", 114, 55, DECIMALS_DIALOG),
-    DIALOG(5000, "Seitenansicht", 404, 292, PREVIEW_DIALOG),
-    DIALOG(5004, "printing..", 100, 78, PRINT_PROGRESS_DIALOG),
-    DIALOG(5009, "Delete cells", 103, 92, DELETE_CELLS_DIALOG),
-    DIALOG(5500, "Fill", 171, 105, FILL_DIALOG),
-    DIALOG(5600, "Add Row/Column", 149, 74, ADD_ROW_COLUMN_DIALOG),
-    DIALOG(5700, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
-    DIALOG(5800, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
-    DIALOG(5900, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
+    DIALOG(DLG_ABOUT, "ModalDialog", 189, 129, ABOUT_DIALOG),
+    DIALOG(DLG_NUMBER_FORMAT, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),
+    DIALOG(DLG_DATE_FORMAT, "Date format", 177, 98, DATE_FORMAT_DIALOG),
+    DIALOG(DLG_TIME_FORMAT, "Time Format", 137, 92, TIME_FORMAT_DIALOG),
+    DIALOG(DLG_ALIGNMENT, "Alignment", 143, 129, ALIGNMENT_DIALOG),
+    DIALOG(DLG_FRAME, "Frame", 160, 105, FRAME_DIALOG),
+    DIALOG(DLG_COLUMN_WIDTH, "Column width", 118, 55, COLUMN_WIDTH_DIALOG),
+    DIALOG(DLG_ROW_HEIGHT, "Row height", 118, 55, COLUMN_WIDTH_DIALOG),
+    DIALOG(DLG_DECIMALS, "DLG_KOMMA", 114, 55, DECIMALS_DIALOG),
+    DIALOG(DLG_PREVIEW, "Seitenansicht", 404, 292, PREVIEW_DIALOG),
+    DIALOG(DLG_PRINT_PROGRESS, "printing..", 100, 78, PRINT_PROGRESS_DIALOG),
+    DIALOG(DLG_DELETE_CELLS, "Delete cells", 103, 92, DELETE_CELLS_DIALOG),
+    DIALOG(DLG_FILL, "Fill", 171, 105, FILL_DIALOG),
+    DIALOG(DLG_ADD_ROW_COLUMN, "Add Row/Column", 149, 74, ADD_ROW_COLUMN_DIALOG),
+    DIALOG(DLG_REMOVE_ROW_COLUMN, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
+    DIALOG(DLG_CHOOSE_COLOR, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
+    DIALOG(DLG_PATTERN, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
 };
 
 #undef DIALOG

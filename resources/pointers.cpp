@@ -1,10 +1,12 @@
 // Pointer resources of the program, sorted by number.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
+#include "toolkit/win/pointer.h"
 
 namespace {
 
 constexpr ResPointer POINTERS[] = {
-    {1000, 7}, // the closed hand while a sheet object moves
+    {PTR_MOVE_OBJECT, POINTER_CLOSEDHAND},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/app/appfixture.h"
 
-#include "app/commandids.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/clock.h"
 #include "toolkit/tools/date.h"
 #include "toolkit/tools/memory.h"
