@@ -1,6 +1,6 @@
 #include "app/cellwindow.h"
 
-#include "app/mainframe.h"
+#include "core/sheethost.h"
 #include "core/sheetmodel.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/string.h"
@@ -420,8 +420,7 @@ bool CellWindow::IsInsideOutput(const Point& pos) const
 
 void CellWindow::SendSelectionChanged()
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(CMD_SELECTION_CHANGED);
+    GetSheetHost().SendCommand(CMD_SELECTION_CHANGED);
 }
 
 void CellWindow::MouseButtonDown(const MouseEvent& event)

@@ -1,6 +1,6 @@
 #include "app/editline.h"
 
-#include "app/mainframe.h"
+#include "core/sheethost.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/string.h"
@@ -23,8 +23,7 @@ EditLine::~EditLine() = default;
 
 void EditLine::Send(uint16_t id)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(id);
+    GetSheetHost().SendCommand(id);
 }
 
 bool EditLine::IsOperatorChar(char ch)

@@ -1,7 +1,7 @@
 #include "app/sheetheader.h"
 
-#include "app/mainframe.h"
 #include "core/columnname.h"
+#include "core/sheethost.h"
 #include "core/sheetmodel.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
@@ -64,8 +64,7 @@ SheetHeader::~SheetHeader()
 
 void SheetHeader::Send(uint16_t id)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(id);
+    GetSheetHost().SendCommand(id);
 }
 
 // ---- Painting

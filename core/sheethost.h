@@ -21,6 +21,8 @@ public:
     SheetHost& operator=(const SheetHost&) = delete;
 
     /// Passes a command id to the main frame's dispatch (the frame's application window).
+    /// The sheet window's child windows (grid, edit line, headers) send their notifications
+    /// this way too, so that no child window needs the frame's header.
     virtual void SendCommand(uint16_t id);
     /// Switches the application's wait state on or off. It is one state, not a count:
     /// switching it off ends it at once.
