@@ -12,7 +12,7 @@
 #include "toolkit/win/messbox.h"
 #include "toolkit/win/resource.h"
 #include "toolkit/win/system.h"
-#include "toolkit/win/testinput.h"
+#include "toolkit/win/test/testinput.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // offscreen platform.
 #include "tests/win/testapp.h"
 #include "toolkit/win/mdiapplication.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 
 #include <gtest/gtest.h>
 
