@@ -1,5 +1,6 @@
 #pragma once
 // A table of resources of one kind, sorted by number.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,18 +29,11 @@ public:
     }
 
     /// The entry with this id, or nullptr.
-    constexpr const T* Find(uint16_t id) const
+    const T* Find(uint16_t id) const
     {
-        size_t low = 0;
-        size_t high = m_count;
-        while (low < high) {
-            const size_t mid = low + (high - low) / 2;
-            if (m_entries[mid].id < id)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        return low < m_count && m_entries[low].id == id ? &m_entries[low] : nullptr;
+        const T* it = std::lower_bound(begin(), end(), id,
+                                       [](const T& entry, uint16_t key) { return entry.id < key; });
+        return it != end() && it->id == id ? it : nullptr;
     }
 
 private:
