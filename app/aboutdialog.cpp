@@ -1,5 +1,6 @@
 #include "app/aboutdialog.h"
 
+#include "resources/resourceids.h"
 #include "toolkit/win/font.h"
 
 AboutDialog::AboutDialog(Window* parent, const ResId& id)
@@ -24,6 +25,6 @@ AboutDialog::~AboutDialog()
 
 long AboutDialog::TimeoutHdl(Timer*)
 {
-    m_picture.ChangeBitmap(Bitmap(ResId(SECOND_PICTURE)));
+    m_picture.ChangeBitmap(Bitmap(ResId(BITMAP_ABOUT_SECOND)));
     return 0;
 }

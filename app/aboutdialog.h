@@ -6,13 +6,11 @@
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/timer.h"
 
-/// Built from dialog resource 256 by Help About, run modally and destroyed by its caller.
+/// Built from dialog resource DLG_ABOUT by Help About, run modally and destroyed by its caller.
 class AboutDialog : public ModalDialog
 {
 public:
     static constexpr uint32_t PICTURE_CHANGE_MS = 10000;
-    static constexpr uint16_t FIRST_PICTURE = 256;
-    static constexpr uint16_t SECOND_PICTURE = 257;
 
     AboutDialog(Window* parent, const ResId& id);
     ~AboutDialog() override;

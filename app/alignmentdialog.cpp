@@ -1,7 +1,8 @@
 #include "app/alignmentdialog.h"
+#include "resources/resourceids.h"
 
 AlignmentDialog::AlignmentDialog(Window* parent)
-    : ModalDialog(parent, ResId(4400)), m_standard(this, ResId(7)), m_left(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_ALIGNMENT)), m_standard(this, ResId(7)), m_left(this, ResId(1)),
       m_center(this, ResId(2)), m_right(this, ResId(3)), m_fill(this, ResId(8)),
       m_horzGroup(this, ResId(1)), m_top(this, ResId(4)), m_middle(this, ResId(5)),
       m_bottom(this, ResId(6)), m_vertGroup(this, ResId(2)), m_ok(this, ResId(1)),

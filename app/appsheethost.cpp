@@ -1,6 +1,7 @@
 #include "app/appsheethost.h"
 
 #include "app/mainframe.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
@@ -25,7 +26,7 @@ void AppSheetHost::Reschedule()
 
 bool AppSheetHost::AskStopOperation()
 {
-    ErrorBox box(nullptr, ResId(SheetHost::BOX_STOP_FUNCTION));
+    ErrorBox box(nullptr, ResId(BOX_STOP_FUNCTION));
     return box.Execute() == RET_OK;
 }
 

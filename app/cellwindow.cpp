@@ -1,8 +1,8 @@
 #include "app/cellwindow.h"
 
-#include "app/commandids.h"
-#include "app/mainframe.h"
+#include "core/sheethost.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/brush.h"
@@ -420,8 +420,7 @@ bool CellWindow::IsInsideOutput(const Point& pos) const
 
 void CellWindow::SendSelectionChanged()
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(CMD_SELECTION_CHANGED);
+    GetSheetHost().SendCommand(CMD_SELECTION_CHANGED);
 }
 
 void CellWindow::MouseButtonDown(const MouseEvent& event)

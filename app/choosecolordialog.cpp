@@ -1,10 +1,11 @@
 #include "app/choosecolordialog.h"
 
+#include "resources/resourceids.h"
 #include "toolkit/win/color.h"
 
 ChooseColorDialog::ChooseColorDialog(Window* parent)
-    : ModalDialog(parent, ResId(5800)), m_chooser(this, ResId(1)), m_cancel(this, ResId(1)),
-      m_ok(this, ResId(1))
+    : ModalDialog(parent, ResId(DLG_CHOOSE_COLOR)), m_chooser(this, ResId(1)),
+      m_cancel(this, ResId(1)), m_ok(this, ResId(1))
 {
 }
 

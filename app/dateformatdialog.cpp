@@ -1,9 +1,10 @@
 #include "app/dateformatdialog.h"
 
 #include "core/numberformat.h"
+#include "resources/resourceids.h"
 
 DateFormatDialog::DateFormatDialog(Window* parent)
-    : ModalDialog(parent, ResId(4200)), m_group(this, ResId(1)), m_date(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_DATE_FORMAT)), m_group(this, ResId(1)), m_date(this, ResId(1)),
       m_longDate(this, ResId(2)), m_shortYear(this, ResId(3)), m_ok(this, ResId(1)),
       m_cancel(this, ResId(1))
 {

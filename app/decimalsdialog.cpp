@@ -1,9 +1,10 @@
 #include "app/decimalsdialog.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 
 DecimalsDialog::DecimalsDialog(Window* parent)
-    : ModalDialog(parent, ResId(4910)), m_label(this, ResId(1)), m_field(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_DECIMALS)), m_label(this, ResId(1)), m_field(this, ResId(1)),
       m_cancel(this, ResId(1)), m_ok(this, ResId(1))
 {
 }

@@ -1,7 +1,7 @@
 #include "app/editline.h"
 
-#include "app/commandids.h"
-#include "app/mainframe.h"
+#include "core/sheethost.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
@@ -23,8 +23,7 @@ EditLine::~EditLine() = default;
 
 void EditLine::Send(uint16_t id)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(id);
+    GetSheetHost().SendCommand(id);
 }
 
 bool EditLine::IsOperatorChar(char ch)

@@ -1,7 +1,8 @@
 #include "app/filldialog.h"
+#include "resources/resourceids.h"
 
 FillDialog::FillDialog(Window* parent)
-    : ModalDialog(parent, ResId(5500)), m_step(this, ResId(2)), m_stepLabel(this, ResId(4)),
+    : ModalDialog(parent, ResId(DLG_FILL)), m_step(this, ResId(2)), m_stepLabel(this, ResId(4)),
       m_valueGroup(this, ResId(1)), m_columns(this, ResId(1)), m_rows(this, ResId(2)),
       m_fillGroup(this, ResId(2)), m_cancel(this, ResId(1)), m_ok(this, ResId(1)),
       m_help(this, ResId(1))

@@ -2,6 +2,7 @@
 
 #include "app/choosecolordialog.h"
 #include "app/patterndialog.h"
+#include "resources/resourceids.h"
 #include "toolkit/win/color.h"
 
 void LinePreview::Paint(const Rectangle&)
@@ -11,7 +12,7 @@ void LinePreview::Paint(const Rectangle&)
 }
 
 FrameDialog::FrameDialog(Window* parent)
-    : ModalDialog(parent, ResId(4500)), m_top(this, ResId(1)), m_bottom(this, ResId(2)),
+    : ModalDialog(parent, ResId(DLG_FRAME)), m_top(this, ResId(1)), m_bottom(this, ResId(2)),
       m_left(this, ResId(3)), m_right(this, ResId(4)), m_sides(this, ResId(1)),
       m_colorButton(this, ResId(1)), m_patternButton(this, ResId(2)), m_preview(this, ResId(1)),
       m_lineGroup(this, ResId(2)), m_cancel(this, ResId(1)), m_ok(this, ResId(1)),

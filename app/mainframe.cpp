@@ -1,10 +1,11 @@
 #include "app/mainframe.h"
 
 #include "app/aboutdialog.h"
-#include "app/commandids.h"
 #include "app/sheetaccess.h"
 #include "app/sheetapplication.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/date.h"
 #include "toolkit/tools/direntry.h"
 #include "toolkit/tools/memory.h"
@@ -76,7 +77,7 @@ FrameStatusBar::FrameStatusBar(Window* parent)
     : StatusBar(parent, WB_BORDER), m_international(GetpApp()->GetAppInternational())
 {
     GetpApp()->InsertIdleHdl(Link(this, &FrameStatusBar::IdleHdl), 1);
-    const String circular(ResId(6123));
+    const String circular{ResId(STR_CIRCULAR)};
     const String date = m_international.GetDate(Date(11, 11, 1111));
     const String time = m_international.GetTime(Time(11, 11, 11), true, false);
     InsertItem(ITEM_CIRCULAR, uint16_t(GetTextSize(circular).Width() + 2), SIB_LEFT, 5);
@@ -98,7 +99,7 @@ long FrameStatusBar::IdleHdl(void*)
     MDIApplication* app = dynamic_cast<MDIApplication*>(GetpApp());
     if (SheetWindow* sheet = app ? AsSheetWindow(app->GetActiveWindow()) : nullptr)
         if (IsSheetCircular(*sheet))
-            circular = String(ResId(6123));
+            circular = String(ResId(STR_CIRCULAR));
     // Only changed texts are set: a repaint must not wake the loop into another idle pass.
     const String texts[3] = {circular, m_international.GetDate(Date()),
                              m_international.GetTime(Time(), true, false)};
@@ -129,11 +130,11 @@ MainFrame::MainFrame() : WorkWindow(nullptr, FRAME_STYLE)
     if (!m_clipStore) {
         if (SheetApplication* app = GetSheetApp())
             app->Exception(EXC_MEMORY);
-        GetpApp()->Abort(String(ResId(6119)));
+        GetpApp()->Abort(String(ResId(STR_PROGRAM_ABORTED)));
     }
     m_clipStore->Reset(0, 0, Pair(0, 0), Font());
 
-    ChangeIcon(ResId(1000));
+    ChangeIcon(ResId(BITMAP_FRAME_ICON));
     ReadSettings();
     if (!m_toolBoxShown)
         m_toolBox->Hide();
@@ -383,7 +384,7 @@ bool MainFrame::ExecuteWindowCommand(uint16_t id)
         ShowHelp(HELP_HELPONHELP);
         return true;
     case CMD_ABOUT: {
-        AboutDialog about(this, ResId(256));
+        AboutDialog about(this, ResId(DLG_ABOUT));
         (void)about.Execute();
         return true;
     }

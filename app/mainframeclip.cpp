@@ -3,9 +3,10 @@
 #include "app/mainframe.h"
 
 #include "app/deletecellsdialog.h"
-#include "app/sheetwindow.h"
+#include "app/sheetaccess.h"
 #include "core/cell.h"
 #include "core/sheetmodel.h"
+#include "resources/resourceids.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
@@ -17,19 +18,6 @@ namespace {
 constexpr size_t MAX_CLIP_TEXT = 65534;
 // Clipboard text this long or longer is refused.
 constexpr uint32_t MAX_PASTE_TEXT = 0xFFFB;
-constexpr uint16_t BOX_CANNOT_CUT = 5010;
-constexpr uint16_t BOX_ARE_YOU_SURE = 5011;
-constexpr uint16_t BOX_CANNOT_COPY = 5012;
-constexpr uint16_t STR_CANNOT_COPY = 6122;
-
-// While an entry is being typed, Cut and Delete take the character at the caret instead.
-bool DeletedInEntry(SheetWindow& sheet)
-{
-    if (!sheet.GetEditLine().IsEditing())
-        return false;
-    sheet.GetEditLine().DeleteChar();
-    return true;
-}
 
 } // namespace
 
@@ -62,12 +50,12 @@ long MainFrame::RenderClipboardText(Clipboard* clipboard)
 void MainFrame::DeleteMark()
 {
     SheetWindow* sheet = GetActiveSheet();
-    if (!sheet || DeletedInEntry(*sheet))
+    if (!sheet || DeleteCharInEntry(*sheet))
         return;
-    if (sheet->GetCellWindow().GetSelectedObject()) {
+    if (HasSelectedObject(*sheet)) {
         WarningBox box(this, ResId(BOX_ARE_YOU_SURE));
         if (box.Execute() == RET_YES)
-            (void)sheet->GetCellWindow().DeleteSelectedObject();
+            (void)DeleteSelectedObject(*sheet);
         return;
     }
     // The copy buffer goes even when the dialog is cancelled.
@@ -75,39 +63,39 @@ void MainFrame::DeleteMark()
     (void)Clipboard::Clear();
     DeleteCellsDialog dialog(this);
     if (dialog.Execute()) {
-        SheetModel& model = sheet->GetModel();
-        sheet->SnapshotValues();
+        SheetModel& model = GetSheetModel(*sheet);
+        SnapshotSheetValues(*sheet);
         if (dialog.IsAll())
             model.DeleteAreaCells();
         else
             model.ClearAreaValues();
-        sheet->InvalidateRange(model.GetOperationArea());
-        sheet->Recalculate(true);
+        InvalidateSheetRange(*sheet, model.GetOperationArea());
+        RecalculateSheet(*sheet, true);
     }
-    sheet->ShowCellInfo();
+    ShowSheetCellInfo(*sheet);
 }
 
 void MainFrame::CutMark()
 {
     SheetWindow* sheet = GetActiveSheet();
-    if (!sheet || DeletedInEntry(*sheet))
+    if (!sheet || DeleteCharInEntry(*sheet))
         return;
-    if (sheet->GetCellWindow().GetSelectedObject()) {
+    if (HasSelectedObject(*sheet)) {
         InfoBox box(this, ResId(BOX_CANNOT_CUT));
         (void)box.Execute();
         return;
     }
     m_clipStore->Clear();
     (void)Clipboard::Clear();
-    SheetModel& model = sheet->GetModel();
-    sheet->SnapshotValues();
+    SheetModel& model = GetSheetModel(*sheet);
+    SnapshotSheetValues(*sheet);
     // The cells are deleted only once they are safe in the copy buffer.
     const bool cut = m_clipStore->CutMarkFrom(model);
     if (cut) {
-        sheet->InvalidateRange(model.GetOperationArea());
-        sheet->Recalculate(true);
+        InvalidateSheetRange(*sheet, model.GetOperationArea());
+        RecalculateSheet(*sheet, true);
     }
-    sheet->ShowCellInfo();
+    ShowSheetCellInfo(*sheet);
     if (cut) {
         (void)m_clipboard.CopyRequest(m_privateFormat);
         (void)m_clipboard.CopyRequest(FORMAT_STRING);
@@ -119,14 +107,14 @@ void MainFrame::CopyMark()
     SheetWindow* sheet = GetActiveSheet();
     if (!sheet)
         return;
-    if (sheet->GetCellWindow().GetSelectedObject()) {
+    if (HasSelectedObject(*sheet)) {
         InfoBox box(this, ResId(BOX_CANNOT_COPY));
         (void)box.Execute();
         return;
     }
     (void)Clipboard::Clear();
     m_clipStore->Clear();
-    if (!m_clipStore->CopyMarkFrom(sheet->GetModel()))
+    if (!m_clipStore->CopyMarkFrom(GetSheetModel(*sheet)))
         return;
     (void)m_clipboard.CopyRequest(m_privateFormat);
     (void)m_clipboard.CopyRequest(FORMAT_STRING);
@@ -143,17 +131,17 @@ void MainFrame::PasteMark()
     for (uint16_t i = 0; i < count; ++i) {
         const uint32_t format = Clipboard::GetFormat(i);
         if (format == m_privateFormat) {
-            SheetModel& model = sheet->GetModel();
+            SheetModel& model = GetSheetModel(*sheet);
             Rectangle target = m_clipStore->GetOperationArea();
             target.ChangePos(Point(model.GetCursor().A(), model.GetCursor().B()));
-            sheet->SnapshotValues();
+            SnapshotSheetValues(*sheet);
             if (m_clipStore->PasteInto(model)) {
                 model.SetModified(true);
-                sheet->Recalculate(true);
+                RecalculateSheet(*sheet, true);
                 if (!target.IsEmpty())
-                    sheet->InvalidateRange(target);
+                    InvalidateSheetRange(*sheet, target);
             }
-            sheet->ShowCellInfo();
+            ShowSheetCellInfo(*sheet);
             break;
         }
         if (format == FORMAT_STRING) {
@@ -162,8 +150,8 @@ void MainFrame::PasteMark()
                 (void)box.Execute();
                 break;
             }
-            sheet->PasteText(Clipboard::PasteString());
-            sheet->ShowCellInfo();
+            PasteSheetText(*sheet, Clipboard::PasteString());
+            ShowSheetCellInfo(*sheet);
             m_clipStore->Clear();
             break;
         }

@@ -1,10 +1,12 @@
 #include "app/numberformatdialog.h"
+#include "resources/resourceids.h"
 
 #include <algorithm>
 
 NumberFormatDialog::NumberFormatDialog(Window* parent)
-    : ModalDialog(parent, ResId(4100)), m_decimalsField(this, ResId(1)), m_floating(this, ResId(1)),
-      m_group(this, ResId(1)), m_ok(this, ResId(1)), m_cancel(this, ResId(1))
+    : ModalDialog(parent, ResId(DLG_NUMBER_FORMAT)), m_decimalsField(this, ResId(1)),
+      m_floating(this, ResId(1)), m_group(this, ResId(1)), m_ok(this, ResId(1)),
+      m_cancel(this, ResId(1))
 {
 }
 

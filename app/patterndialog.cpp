@@ -1,7 +1,8 @@
 #include "app/patterndialog.h"
+#include "resources/resourceids.h"
 
 PatternDialog::PatternDialog(Window* parent)
-    : ModalDialog(parent, ResId(5900)), m_chooser(this, ResId(1)), m_cancel(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_PATTERN)), m_chooser(this, ResId(1)), m_cancel(this, ResId(1)),
       m_ok(this, ResId(1)), m_help(this, ResId(1))
 {
     m_chooser.SelectPattern(0);

@@ -1,5 +1,6 @@
 #include "app/previewdialog.h"
 
+#include "resources/resourceids.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/brush.h"
 #include "toolkit/win/color.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-const uint16_t DLG_PREVIEW = 5000;
 // The dialog's layout, pixels.
 const int32_t MARGIN = 20;
 const int32_t BAR_THICKNESS = 17;

@@ -6,8 +6,8 @@
 
 class Printer;
 
-/// Modeless dialog 5004, built by a sheet window with its printer and kept for the window's
-/// lifetime; printing shows it, sets the page before each page and hides it.
+/// Modeless dialog DLG_PRINT_PROGRESS, built by a sheet window with its printer and kept for the
+/// window's lifetime; printing shows it, sets the page before each page and hides it.
 class PrintProgressDialog : public ModelessDialog
 {
 public:

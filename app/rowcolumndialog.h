@@ -1,17 +1,18 @@
 #pragma once
 // Edit Add Row/Column and Remove Row/Column: rows or columns.
+#include "resources/resourceids.h"
 #include "toolkit/win/button.h"
 #include "toolkit/win/groupbox.h"
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/radiobutton.h"
 
-/// Dialog 5600 (add) or 5700 (remove), as the caller chooses. The command reads the "Row"
-/// button directly.
+/// Dialog DLG_ADD_ROW_COLUMN or DLG_REMOVE_ROW_COLUMN, as the caller chooses. The command reads the
+/// "Row" button directly.
 class RowColumnDialog : public ModalDialog
 {
 public:
-    static constexpr uint16_t ADD = 5600;
-    static constexpr uint16_t REMOVE = 5700;
+    static constexpr uint16_t ADD = DLG_ADD_ROW_COLUMN;
+    static constexpr uint16_t REMOVE = DLG_REMOVE_ROW_COLUMN;
 
     RowColumnDialog(Window* parent, const ResId& id);
     ~RowColumnDialog() override;

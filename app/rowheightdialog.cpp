@@ -1,7 +1,8 @@
 #include "app/rowheightdialog.h"
+#include "resources/resourceids.h"
 
 RowHeightDialog::RowHeightDialog(Window* parent)
-    : ModalDialog(parent, ResId(4900)), m_field(this, ResId(1)), m_ok(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_ROW_HEIGHT)), m_field(this, ResId(1)), m_ok(this, ResId(1)),
       m_cancel(this, ResId(1))
 {
 }

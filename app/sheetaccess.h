@@ -1,8 +1,10 @@
 #pragma once
-// The application's few calls into sheet windows, kept in one place.
+// The application's few calls into sheet windows, kept in one place: the frame and the
+// application reach a sheet window only through these, never through its header.
 #include <cstdint>
 
 class MDIWindow;
+class Rectangle;
 class SheetModel;
 class SheetWindow;
 class String;
@@ -21,3 +23,22 @@ SheetModel& GetSheetModel(SheetWindow& sheet);
 bool IsSheetCircular(const SheetWindow& sheet);
 /// The sheet window's own close (it may ask, refuse, or delete itself).
 bool CloseSheet(SheetWindow& sheet);
+
+// What the frame's clipboard commands (Cut, Copy, Paste, Delete) do to the active sheet
+/// While an entry is typed in the sheet's edit line: deletes the character at its caret and
+/// returns true; false (and nothing happens) when no entry is being typed.
+bool DeleteCharInEntry(SheetWindow& sheet);
+/// True when a sheet object (chart, embedded object) is selected in the grid.
+bool HasSelectedObject(SheetWindow& sheet);
+/// Deletes the selected sheet object; true when one was deleted.
+bool DeleteSelectedObject(SheetWindow& sheet);
+/// Remembers the visible values before a change of the cells, for the repaint afterwards.
+void SnapshotSheetValues(SheetWindow& sheet);
+/// Repaints the range's visible rows (SheetWindow::InvalidateRange).
+void InvalidateSheetRange(SheetWindow& sheet, const Rectangle& cells);
+/// Recomputes the sheet when automatic recalculation is on (SheetWindow::Recalculate).
+void RecalculateSheet(SheetWindow& sheet, bool repaint);
+/// Brings the position box, the edit line and the alignment buttons up to date.
+void ShowSheetCellInfo(SheetWindow& sheet);
+/// Enters clipboard text from the cursor on (SheetWindow::PasteText).
+void PasteSheetText(SheetWindow& sheet, const String& text);

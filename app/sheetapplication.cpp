@@ -1,7 +1,6 @@
 #include "app/sheetapplication.h"
 
 #include "app/appsheethost.h"
-#include "app/commandids.h"
 #include "app/helpdocument.h"
 #include "app/mainframe.h"
 #include "app/registerdocumenttype.h"
@@ -10,6 +9,9 @@
 #include "core/formulacompiler.h"
 #include "core/formulawriter.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
+#include "resources/resources.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
@@ -64,7 +66,8 @@ void SheetApplication::Main(int argc, char* argv[])
 
 bool SheetApplication::Start(int argc, char* argv[])
 {
-    m_abortText = String(ResId(6119));
+    InstallResources();
+    m_abortText = String(ResId(STR_PROGRAM_ABORTED));
 
     // The reserves are taken while no handler runs, so that a failure here is just a failure.
     ::ControlMemoryReserve(0);
@@ -151,7 +154,7 @@ void SheetApplication::Exception(uint16_t code)
     // The toolkit needs a little memory for its last message.
     TryFree(g_secondReserve);
     g_secondReserve = nullptr;
-    Abort(m_abortText.IsEmpty() ? String(ResId(6119)) : m_abortText);
+    Abort(m_abortText.IsEmpty() ? String(ResId(STR_PROGRAM_ABORTED)) : m_abortText);
 }
 
 void SheetApplication::SetNoSheetState()
@@ -204,7 +207,7 @@ long SheetApplication::OutOfMemoryHdl(size_t*)
     }
     TryFree(g_firstReserve);
     g_firstReserve = nullptr;
-    InfoBox box(nullptr, String(ResId(6118)));
+    InfoBox box(nullptr, String(ResId(STR_MEMORY_LOW)));
     (void)box.Execute();
     if (SheetWindow* sheet = AsSheetWindow(GetActiveWindow()))
         GetSheetModel(*sheet).SetStopRequest(true);

@@ -1,9 +1,9 @@
 #include "app/sheetheader.h"
 
-#include "app/commandids.h"
-#include "app/mainframe.h"
 #include "core/columnname.h"
+#include "core/sheethost.h"
 #include "core/sheetmodel.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
@@ -64,8 +64,7 @@ SheetHeader::~SheetHeader()
 
 void SheetHeader::Send(uint16_t id)
 {
-    if (MainFrame* frame = GetMainFrame())
-        frame->DispatchCommand(id);
+    GetSheetHost().SendCommand(id);
 }
 
 // ---- Painting

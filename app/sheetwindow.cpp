@@ -1,10 +1,11 @@
 // SheetWindow: construction, layout, keys, activation and closing.
 #include "app/sheetwindow.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/sheetapplication.h"
 #include "core/cellvalue.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/mdiapplication.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-const uint16_t STR_NONAME = 1100;
-const uint16_t ICON_SHEET = 1100;
-const uint16_t BOX_SAVE_CHANGES = 5007;
-const uint16_t BOX_STILL_PRINTING = 5005;
 // The largest column width and row height, in tenths of a millimetre.
 const int32_t MAX_CELL_WIDTH_10TH_MM = 1500;
 const int32_t MAX_CELL_HEIGHT_10TH_MM = 1000;
@@ -121,7 +118,7 @@ SheetWindow::~SheetWindow()
 
 void SheetWindow::InitLayout()
 {
-    ChangeIcon(ResId(ICON_SHEET));
+    ChangeIcon(ResId(BITMAP_SHEET_ICON));
     if (SheetApplication* app = GetSheetApp())
         app->SetSheetOpenState();
 

@@ -2,24 +2,16 @@
 // the small operations only they use (pointing, size read-outs, scroll bars, corner button).
 #include "app/sheetwindow.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/sheetapplication.h"
 #include "core/columnname.h"
+#include "core/formulacode.h"
 #include "core/formulawriter.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/menu.h"
-
-namespace {
-
-const uint16_t STR_WIDTH = 6010;       // "width:"
-const uint16_t STR_HEIGHT = 6020;      // "height:"
-const uint16_t STR_WORKING = 6112;     // "Working"
-const uint16_t STR_PLEASE_WAIT = 6113; // "Please wait.."
-const uint8_t FUNCTION_SUM = 80;
-
-} // namespace
 
 bool SheetWindow::ExecuteCommand(uint16_t id)
 {
@@ -60,7 +52,7 @@ bool SheetWindow::ExecuteCommand(uint16_t id)
         String text("=");
         if (SheetApplication* app = GetSheetApp())
             if (FormulaWriter* writer = app->GetWriter())
-                text.Append(writer->GetFunctionName(FUNCTION_SUM));
+                text.Append(writer->GetFunctionName(FN_SUM));
         text.Append("()");
         StartFormula(text, uint16_t(text.Len() - 1));
         return true;

@@ -5,16 +5,13 @@
 #include "app/filldialog.h"
 #include "app/rowcolumndialog.h"
 #include "core/referenceshift.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
 namespace {
 
-const uint16_t BOX_OUT_OF_MEMORY = 5003;
-const uint16_t STR_MARK_AREA_FIRST = 6115;
-const uint16_t STR_ENTER_FIRST_VALUE = 6116;
-const uint16_t STR_START_NOT_NUMBER = 6117;
 const int32_t LAST_COLUMN = MAX_COLUMNS - 1;
 const int32_t LAST_ROW = MAX_ROWS - 1;
 

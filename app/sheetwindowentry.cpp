@@ -6,6 +6,7 @@
 #include "core/cellvalue.h"
 #include "core/evaluator.h"
 #include "core/formulacompiler.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/numconv.h"
 #include "toolkit/tools/resid.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const uint16_t BOX_OUT_OF_MEMORY = 5003;
 const char SYNTAX_ERROR[] = "Syntax Fehler!";
 
 void ShowOutOfMemory(Window* parent)

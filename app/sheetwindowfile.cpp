@@ -2,12 +2,13 @@
 // filter the user chose) alone decides which filter reads or writes the file.
 #include "app/sheetwindow.h"
 
-#include "app/commandids.h"
 #include "app/filterstatuswindow.h"
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
 #include "files/docfilter.h"
 #include "files/wksfilter.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/filedialog.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-const uint16_t STR_NONAME = 1100;
-const uint16_t STR_CANNOT_OPEN = 6130;
-const uint16_t STR_CANNOT_READ = 6131;
-const uint16_t STR_CANNOT_SAVE = 6132;
 const WinBits SAVE_DIALOG_STYLE = 0x2024; // a save dialog
 
 // File types: the names of the file dialogs' filters.

@@ -13,6 +13,7 @@
 #include "app/numberformatdialog.h"
 #include "app/rowheightdialog.h"
 #include "app/timeformatdialog.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-const uint16_t BOX_OUT_OF_MEMORY = 5003;
-const uint16_t STR_CURRENCY_FORMAT = 6070;
-const uint16_t STR_PERCENT_FORMAT = 6080;
 const WinBits FONT_DIALOG_STYLE = 36;
 const uint8_t PERCENT_DECIMALS = 2;
 const uint8_t FIXED_DECIMALS = 2;

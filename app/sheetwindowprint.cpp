@@ -3,9 +3,10 @@
 // looks the same on every printer and in the preview.
 #include "app/sheetwindow.h"
 
-#include "app/commandids.h"
 #include "app/pagelayout.h"
 #include "app/previewdialog.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-const uint16_t STR_PAGE = 1200;
-const uint16_t BOX_CANNOT_PRINT = 5001;
-const uint16_t BOX_CANNOT_END_JOB = 5002;
-const uint16_t BOX_NO_MEMORY = 5003;
 // The footer's height is measured on this text, whatever the page number.
 const char FOOTER_SAMPLE[] = "Seite:XX";
 // The printer records every page of a job before it prints any.
@@ -248,7 +245,7 @@ bool SheetWindow::DrawPage(OutputDevice& device, uint16_t page, const Size& prin
 {
     PageLayout* layout = TryNew<PageLayout>();
     if (!layout) {
-        ShowError(this, BOX_NO_MEMORY);
+        ShowError(this, BOX_OUT_OF_MEMORY);
         return false;
     }
     LayOutPages(*layout, printable);
@@ -331,7 +328,7 @@ uint16_t SheetWindow::PrintPages(PrintDialog& dialog)
 {
     const uint32_t count = CountPages(m_printer.GetOutputSize());
     if (count == 0)
-        return BOX_NO_MEMORY;
+        return BOX_OUT_OF_MEMORY;
     const uint32_t first = std::max<uint32_t>(1, dialog.GetFirstPage());
     const uint32_t last = std::min<uint32_t>(dialog.GetLastPage(), count);
     const uint32_t copies = std::max<uint32_t>(1, dialog.GetCopyCount());
@@ -360,7 +357,7 @@ void SheetWindow::PrintSheet()
     const uint16_t count = CountPages(m_printer.GetOutputSize());
     if (count == 0) {
         m_printer.ChangeMapMode(oldMapMode);
-        ShowError(this, BOX_NO_MEMORY);
+        ShowError(this, BOX_OUT_OF_MEMORY);
         return;
     }
     PrinterSetupDialog* setup = TryNew<PrinterSetupDialog>(this, WB_STDMODAL);
@@ -417,7 +414,7 @@ void SheetWindow::ShowPreview()
     const uint32_t setupSize = m_printer.GetJobSetupSize();
     void* setupBlock = TryAlloc(setupSize);
     if (!setupBlock) {
-        ShowError(this, BOX_NO_MEMORY);
+        ShowError(this, BOX_OUT_OF_MEMORY);
         return;
     }
     const MapMode oldMapMode = m_printer.ChangeMapMode(TENTH_MM);
@@ -433,7 +430,7 @@ void SheetWindow::ShowPreview()
     if (!dialog) {
         TryFree(setupBlock);
         m_printer.ChangeMapMode(oldMapMode);
-        ShowError(this, BOX_NO_MEMORY);
+        ShowError(this, BOX_OUT_OF_MEMORY);
         return;
     }
     dialog->SetPosSizePixel(Point(0, 0), System::GetScreenSizePixel());

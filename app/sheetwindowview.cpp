@@ -3,12 +3,12 @@
 // page moves and the repaints of exactly the cells that changed.
 #include "app/sheetwindow.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/sheetapplication.h"
 #include "core/columnname.h"
 #include "core/formulawriter.h"
 #include "core/numberformat.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/win/toolbox.h"
 

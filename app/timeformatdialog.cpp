@@ -1,7 +1,8 @@
 #include "app/timeformatdialog.h"
+#include "resources/resourceids.h"
 
 TimeFormatDialog::TimeFormatDialog(Window* parent)
-    : ModalDialog(parent, ResId(4300)), m_group(this, ResId(1)), m_time(this, ResId(1)),
+    : ModalDialog(parent, ResId(DLG_TIME_FORMAT)), m_group(this, ResId(1)), m_time(this, ResId(1)),
       m_seconds(this, ResId(2)), m_dateTime(this, ResId(3)), m_ok(this, ResId(1)),
       m_cancel(this, ResId(1))
 {

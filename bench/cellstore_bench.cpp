@@ -1,7 +1,6 @@
 // The cell store: filling a sheet, finding cells, governing records and display texts, and
 // the memory a full sheet costs per cell.
 #include "core/cell.h"
-#include "core/numberformat.h"
 #include "core/sheetmodel.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/string.h"
@@ -238,36 +237,20 @@ void BM_GetEffectiveCell(benchmark::State& state)
 }
 BENCHMARK(BM_GetEffectiveCell);
 
-// The text of a number straight from the formatter the format kind names.
-String FormatterText(uint16_t kind, double number, uint8_t decimals)
-{
-    NumberFormat fmt;
-    fmt.Init(International::MakeUS());
-    fmt.value = number;
-    switch (kind) {
-    case FK_GENERAL:
-        return fmt.FormatGeneral();
-    case FK_FIXED:
-        return fmt.FormatFixed(decimals);
-    case FK_DATE:
-        return fmt.FormatDate();
-    case FK_LONGDATE:
-        return fmt.FormatLongDate();
-    case FK_DATE_SHORTYEAR:
-        return fmt.FormatDateShortYear();
-    case FK_TIME:
-        return fmt.FormatTime();
-    case FK_TIME_SECONDS:
-        return fmt.FormatTimeSeconds();
-    case FK_DATETIME:
-        return fmt.FormatDateTime();
-    case FK_CURRENCY:
-        return fmt.FormatCurrency(decimals);
-    case FK_PERCENT:
-        return fmt.FormatPercent(decimals);
-    }
-    return String();
-}
+// What the last number of the run shows in each format kind (US settings, two decimals): the
+// check that the timed work was the real one.
+const char* const PROBE_TEXTS[FORMAT_KIND_COUNT] = {
+    "43099.9869",                  // FK_GENERAL
+    "43,099.99",                   // FK_FIXED
+    "12/30/2017",                  // FK_DATE
+    "Saturday, December 30, 2017", // FK_LONGDATE
+    "12/30/17",                    // FK_DATE_SHORTYEAR
+    "11:41 PM",                    // FK_TIME
+    "11:41:08 PM",                 // FK_TIME_SECONDS
+    "12/30/17 11:41:08 PM",        // FK_DATETIME
+    "$ 43,099.99",                 // FK_CURRENCY
+    "4,309,998.69 %",              // FK_PERCENT
+};
 
 // Numbers from 30000 on: day serials from 1982, so every date format has a real date.
 double DisplayNumber(int i)
@@ -294,7 +277,7 @@ void BM_DisplayText(benchmark::State& state)
     const int probe = DISPLAY_COUNT - 1;
     cell.SetNumber(DisplayNumber(probe));
     const String shown = cell.GetDisplayText();
-    if (shown.IsEmpty() || shown != FormatterText(kind, DisplayNumber(probe), 2))
+    if (shown != String(PROBE_TEXTS[kind]))
         state.SkipWithError("wrong display text");
     state.SetItemsProcessed(state.iterations() * DISPLAY_COUNT);
     state.SetLabel(std::string("e.g. ") + shown.GetStr());

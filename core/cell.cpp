@@ -1,6 +1,7 @@
 #include "core/cell.h"
 
 #include "core/numberformat.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/pair.h"
@@ -12,10 +13,6 @@
 #include <utility>
 
 namespace {
-
-const uint16_t STR_NA = 6102;        // "!NA!"
-const uint16_t STR_ERROR = 6103;     // "!ERROR!"
-const uint16_t STR_NO_FORMAT = 6104; // "No Format"
 
 // The one number format behind every cell text. It is built from the system's settings at its
 // first use and kept, so later changes of the settings do not reach cell texts.

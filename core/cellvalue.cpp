@@ -22,6 +22,93 @@ bool IsKnownKind(uint8_t kind)
     return kind <= VK_PENDING && kind != 3;
 }
 
+// Add, Subtract and Multiply take every result that is not plain arithmetic from one rule
+// table, the three operators side by side, so that they cannot drift apart. A cell is one
+// outcome: whether b is looked at for ERROR or for NA first never matters, since b has one
+// kind.
+
+// The operands' classes: the kinds that share their rules.
+enum ArithClass : uint8_t
+{
+    AC_NUMBER,
+    AC_BLANK, // text or empty: the left operand becomes 0 before its rule applies
+    AC_ERROR,
+    AC_NA,
+    AC_PENDING,
+    AC_OTHER, // range and kind bytes outside ValueKind
+    AC_COUNT
+};
+
+ArithClass ClassOf(uint8_t kind)
+{
+    switch (kind) {
+    case VK_NUMBER:
+        return AC_NUMBER;
+    case VK_TEXT:
+    case VK_EMPTY:
+        return AC_BLANK;
+    case VK_ERROR:
+        return AC_ERROR;
+    case VK_NA:
+        return AC_NA;
+    case VK_PENDING:
+        return AC_PENDING;
+    default:
+        return AC_OTHER;
+    }
+}
+
+// What becomes of the left operand a.
+enum ArithRule : uint8_t
+{
+    AR_COMPUTE, // both numbers: a op b
+    AR_KEEP,    // a unchanged
+    AR_ZERO,    // the number 0
+    AR_RIGHT,   // b's number (0 + b)
+    AR_NEGATED, // minus b's number (0 - b)
+    AR_ERROR,
+    AR_NA,
+    AR_PENDING
+};
+
+enum ArithOp : uint8_t
+{
+    AO_ADD,
+    AO_SUBTRACT,
+    AO_MULTIPLY,
+    AO_COUNT
+};
+
+// Rows: the class of a; columns: the class of b, both in ArithClass order.
+// clang-format off
+constexpr ArithRule ARITH_RULES[AO_COUNT][AC_COUNT][AC_COUNT] = {
+    { // Add:      number      blank      ERROR     NA       pending     other
+        /* number */ {AR_COMPUTE, AR_KEEP,   AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+        /* blank  */ {AR_RIGHT,   AR_ZERO,   AR_ERROR, AR_NA,   AR_ZERO,    AR_ZERO},
+        /* ERROR  */ {AR_KEEP,    AR_KEEP,   AR_KEEP,  AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* NA     */ {AR_KEEP,    AR_KEEP,   AR_ERROR, AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* pending*/ {AR_KEEP,    AR_KEEP,   AR_KEEP,  AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* other  */ {AR_ERROR,   AR_ERROR,  AR_ERROR, AR_NA,   AR_PENDING, AR_ERROR},
+    },
+    { // Subtract
+        /* number */ {AR_COMPUTE, AR_KEEP,   AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+        /* blank  */ {AR_NEGATED, AR_ZERO,   AR_ERROR, AR_NA,   AR_ZERO,    AR_ZERO},
+        /* ERROR  */ {AR_KEEP,    AR_KEEP,   AR_KEEP,  AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* NA     */ {AR_KEEP,    AR_KEEP,   AR_ERROR, AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* pending*/ {AR_ERROR,   AR_ERROR,  AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+        /* other  */ {AR_ERROR,   AR_ERROR,  AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+    },
+    { // Multiply
+        /* number */ {AR_COMPUTE, AR_ZERO,   AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+        /* blank  */ {AR_ZERO,    AR_ZERO,   AR_ERROR, AR_NA,   AR_ZERO,    AR_ZERO},
+        /* ERROR  */ {AR_KEEP,    AR_KEEP,   AR_KEEP,  AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* NA     */ {AR_KEEP,    AR_KEEP,   AR_ERROR, AR_KEEP, AR_KEEP,    AR_KEEP},
+        /* pending*/ {AR_ERROR,   AR_ERROR,  AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+        /* other  */ {AR_ERROR,   AR_ERROR,  AR_ERROR, AR_NA,   AR_ERROR,   AR_ERROR},
+    },
+};
+// clang-format on
+
 } // namespace
 
 CellValue::CellValue() : m_kind(VK_EMPTY)
@@ -271,124 +358,53 @@ bool CellValue::IsLess(const CellValue& b) const
     return false;
 }
 
-// The three operators below follow one pattern per kind of a; the tests on b are made in the
-// order written. "Becomes 0" is the number 0.0, with an owned String destroyed.
-
 CellValue& CellValue::Add(const CellValue& b)
 {
-    switch (m_kind) {
-    case VK_NUMBER:
-        if (b.m_kind == VK_NUMBER)
-            SetPayloadNumber(GetPayloadNumber() + b.GetPayloadNumber());
-        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
-            ;
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else
-            SetError();
-        break;
-    case VK_TEXT:
-    case VK_EMPTY:
-        MakeZero();
-        if (b.m_kind == VK_NUMBER)
-            SetPayloadNumber(b.GetPayloadNumber());
-        else if (b.m_kind == VK_ERROR)
-            SetError();
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        break;
-    case VK_ERROR:
-    case VK_PENDING:
-        break;
-    case VK_NA:
-        if (b.m_kind == VK_ERROR)
-            SetError();
-        break;
-    default: // range and unknown kinds
-        if (b.m_kind == VK_ERROR)
-            SetError();
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else if (b.m_kind == VK_PENDING)
-            SetPending();
-        else
-            SetError();
-        break;
-    }
-    return *this;
+    return Combine(AO_ADD, b);
 }
 
 CellValue& CellValue::Subtract(const CellValue& b)
 {
-    switch (m_kind) {
-    case VK_NUMBER:
-        if (b.m_kind == VK_NUMBER)
-            SetPayloadNumber(GetPayloadNumber() - b.GetPayloadNumber());
-        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
-            ;
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else
-            SetError();
-        break;
-    case VK_TEXT:
-    case VK_EMPTY:
-        MakeZero();
-        if (b.m_kind == VK_NUMBER)
-            SetPayloadNumber(-b.GetPayloadNumber());
-        else if (b.m_kind == VK_ERROR)
-            SetError();
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        break;
-    case VK_ERROR:
-        break;
-    case VK_NA:
-        if (b.m_kind == VK_ERROR)
-            SetError();
-        break;
-    default: // pending, range and unknown kinds
-        if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else
-            SetError();
-        break;
-    }
-    return *this;
+    return Combine(AO_SUBTRACT, b);
 }
 
 CellValue& CellValue::Multiply(const CellValue& b)
 {
-    switch (m_kind) {
-    case VK_NUMBER:
-        if (b.m_kind == VK_NUMBER)
-            SetPayloadNumber(GetPayloadNumber() * b.GetPayloadNumber());
-        else if (b.m_kind == VK_TEXT || b.m_kind == VK_EMPTY)
-            SetPayloadNumber(0.0);
-        else if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else
-            SetError();
-        break;
-    case VK_TEXT:
-    case VK_EMPTY:
+    return Combine(AO_MULTIPLY, b);
+}
+
+CellValue& CellValue::Combine(uint8_t op, const CellValue& b)
+{
+    const ArithClass left = ClassOf(m_kind);
+    const ArithRule rule = ARITH_RULES[op][left][ClassOf(b.m_kind)];
+    if (left == AC_BLANK)
         MakeZero();
-        if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else if (b.m_kind == VK_ERROR)
-            SetError();
+    switch (rule) {
+    case AR_COMPUTE: {
+        const double x = GetPayloadNumber();
+        const double y = b.GetPayloadNumber();
+        SetPayloadNumber(op == AO_ADD ? x + y : op == AO_SUBTRACT ? x - y : x * y);
         break;
-    case VK_ERROR:
+    }
+    case AR_KEEP:
         break;
-    case VK_NA:
-        if (b.m_kind == VK_ERROR)
-            SetError();
+    case AR_ZERO:
+        SetPayloadNumber(0.0);
         break;
-    default: // pending, range and unknown kinds
-        if (b.m_kind == VK_NA)
-            SetNotAvailable();
-        else
-            SetError();
+    case AR_RIGHT:
+        SetPayloadNumber(b.GetPayloadNumber());
+        break;
+    case AR_NEGATED:
+        SetPayloadNumber(-b.GetPayloadNumber());
+        break;
+    case AR_ERROR:
+        SetError();
+        break;
+    case AR_NA:
+        SetNotAvailable();
+        break;
+    case AR_PENDING:
+        SetPending();
         break;
     }
     return *this;

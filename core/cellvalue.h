@@ -105,6 +105,8 @@ private:
     void ReleaseText(); // destroys an owned String; the kind is left as is
     bool MakeText();    // ensures an owned String; false when out of memory
     void MakeZero();    // the arithmetic's "becomes 0": the number 0.0
+    /// Add, Subtract or Multiply (op, an ArithOp of cellvalue.cpp) by the rule table.
+    CellValue& Combine(uint8_t op, const CellValue& b);
 
     uint8_t m_kind;
     uint8_t m_payload[8];

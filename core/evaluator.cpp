@@ -458,6 +458,30 @@ constexpr std::array<OpcodeHandler, 256> MakeOpcodeTable()
     return table;
 }
 
+// The codes that mean nothing: OP_NAME, 25 to 30, the function codes without a named entry
+// ("???" and 115) and 122 to 255.
+constexpr bool IsMeaninglessCode(uint8_t code)
+{
+    if (code < FIRST_FUNCTION_CODE)
+        return code == OP_NAME || code > OP_CONCAT;
+    const FunctionEntry* entry = FunctionTable::FindByCode(code);
+    return !entry || entry->IsUnused();
+}
+
+// The table above is a list of its own beside the function table: a forgotten line would
+// silently turn a function into ERROR, a stray one give a meaningless code a handler. So
+// every named function must have a handler and every meaningless code none.
+constexpr bool HandlersMatchTheFunctionTable()
+{
+    const std::array<OpcodeHandler, 256> table = MakeOpcodeTable();
+    for (int code = 0; code < 256; ++code)
+        if ((table[code] == SetTopError) != IsMeaninglessCode(static_cast<uint8_t>(code)))
+            return false;
+    return true;
+}
+static_assert(HandlersMatchTheFunctionTable(),
+              "the opcode table disagrees with the function table about which codes have handlers");
+
 } // namespace
 
 const std::array<OpcodeHandler, 256> OpcodeTable = MakeOpcodeTable();

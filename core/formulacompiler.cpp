@@ -1,5 +1,6 @@
 #include "core/formulacompiler.h"
 
+#include "resources/resourceids.h"
 #include "toolkit/tools/numconv.h"
 #include "toolkit/tools/resid.h"
 
@@ -7,10 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint16_t STRING_AND = 6030;
-constexpr uint16_t STRING_OR = 6040;
-constexpr uint16_t STRING_NOT = 6050;
 
 bool IsPoint(char c)
 {
@@ -44,8 +41,8 @@ bool IsAllDigits(std::string_view text)
 } // namespace
 
 FormulaCompiler::FormulaCompiler()
-    : m_andWord(String(ResId(STRING_AND)).GetStr()), m_orWord(String(ResId(STRING_OR)).GetStr()),
-      m_notWord(String(ResId(STRING_NOT)).GetStr())
+    : m_andWord(String(ResId(STR_AND)).GetStr()), m_orWord(String(ResId(STR_OR)).GetStr()),
+      m_notWord(String(ResId(STR_NOT)).GetStr())
 {
 }
 

@@ -150,9 +150,9 @@ private:
     bool EmitWord(uint16_t word);
     bool EmitReference(const Reference& ref);
 
-    std::string m_andWord; // string 6030
-    std::string m_orWord;  // string 6040
-    std::string m_notWord; // string 6050
+    std::string m_andWord; // STR_AND
+    std::string m_orWord;  // STR_OR
+    std::string m_notWord; // STR_NOT
     String m_text;         // the formula being compiled, as given
     std::string m_work;    // the text the tokens point into ("|" removed, words upper-cased)
     std::vector<Item> m_postfix;

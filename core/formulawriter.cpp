@@ -1,6 +1,7 @@
 #include "core/formulawriter.h"
 
 #include "core/cell.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/numconv.h"
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr uint16_t STRING_AND = 6030;
-constexpr uint16_t STRING_OR = 6040;
-constexpr uint16_t STRING_NOT = 6050;
-constexpr uint16_t STRING_STACK_NOT_EMPTY = 6105;
-constexpr uint16_t STRING_TEXT_ERROR = 6106;
-constexpr uint16_t STRING_POP_ERROR = 6107;
-constexpr uint16_t STRING_FUNCTION_ERROR = 6108;
 
 // How loosely a text binds: the grammar level of its outermost operator, from AND and OR
 // (loosest) to an operand, a function or a parenthesised group.
@@ -47,7 +40,7 @@ void AppendColumnName(String& text, int32_t column)
 } // namespace
 
 FormulaWriter::FormulaWriter()
-    : m_andWord(ResId(STRING_AND)), m_orWord(ResId(STRING_OR)), m_notWord(ResId(STRING_NOT))
+    : m_andWord(ResId(STR_AND)), m_orWord(ResId(STR_OR)), m_notWord(ResId(STR_NOT))
 {
 }
 
@@ -107,11 +100,11 @@ String FormulaWriter::CodeToText(const uint8_t* code, uint16_t length, const Pai
     }
     switch (m_error) {
     case WE_TEXT:
-        return String(ResId(STRING_TEXT_ERROR));
+        return String(ResId(STR_TEXT_ERROR));
     case WE_OPERAND:
-        return String(ResId(STRING_POP_ERROR));
+        return String(ResId(STR_POP_ERROR));
     case WE_FUNCTION:
-        return String(ResId(STRING_FUNCTION_ERROR));
+        return String(ResId(STR_FUNCTION_ERROR));
     default:
         return m_result;
     }
@@ -124,7 +117,7 @@ void FormulaWriter::DiscardTexts()
     while (String* text = m_stack.Pop()) {
         delete text;
         if (m_messageHdl.IsSet()) {
-            String message{ResId(STRING_STACK_NOT_EMPTY)};
+            String message{ResId(STR_STACK_NOT_EMPTY)};
             m_messageHdl.Call(&message);
         }
     }

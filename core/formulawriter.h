@@ -45,8 +45,8 @@ public:
 
     // Writing
     /// The text of code[0..length) for the formula cell cell.A() column, cell.B() row (the
-    /// base of its relative references); on an error the text of string 6106, 6107 or 6108
-    /// ("New or Push Error.", "Pop Error", "Function Error") instead.
+    /// base of its relative references); on an error the text of STR_TEXT_ERROR, STR_POP_ERROR
+    /// or STR_FUNCTION_ERROR ("New or Push Error.", "Pop Error", "Function Error") instead.
     String CodeToText(const uint8_t* code, uint16_t length, const Pair& cell);
     /// The same for a cell's own code, length and position ("" for a cell without code).
     String CodeToText(const Cell& cell);
@@ -75,9 +75,9 @@ private:
     String GetReferenceText(uint16_t pos) const;
     String GetNumberText(double number) const;
 
-    String m_andWord; // string 6030
-    String m_orWord;  // string 6040
-    String m_notWord; // string 6050
+    String m_andWord; // STR_AND
+    String m_orWord;  // STR_OR
+    String m_notWord; // STR_NOT
     String m_result;
     int16_t m_error = WE_NONE;
     const uint8_t* m_code = nullptr; // the code being written

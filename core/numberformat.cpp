@@ -1,6 +1,7 @@
 #include "core/numberformat.h"
 
 #include "core/dateserial.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/date.h"
 #include "toolkit/tools/numconv.h"
 #include "toolkit/tools/resid.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const uint16_t STR_ERROR = 6103; // "!ERROR!"
 const int GENERAL_DIGITS = 11;
 const int MAX_SCIENTIFIC_EXPONENT = 4;
 

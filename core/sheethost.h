@@ -9,25 +9,20 @@ class String;
 
 /// The application side of long sheet operations. The default implementation does nothing
 /// and never asks to stop, so the core runs without an application (the copy buffer of a
-/// tool, a benchmark, a test that does not care).
+/// tool, a benchmark, a test that does not care). The ids it passes are those of
+/// resources/commandids.h (the progress commands CMD_SHOW_PROGRESS and CMD_SHOW_WAIT) and
+/// resources/resourceids.h (BOX_OUT_OF_MEMORY, BOX_STOP_FUNCTION).
 class SheetHost
 {
 public:
-    // Command ids the sheet model's progress timer sends to the main frame
-    static constexpr uint16_t CMD_SHOW_PROGRESS = 1978; // "Working" and the position reached
-    static constexpr uint16_t CMD_SHOW_WAIT = 1979;     // the wait text
-    // Message boxes and strings the sheet model shows
-    static constexpr uint16_t BOX_OUT_OF_MEMORY =
-        5003; // "Out of memory\nFunction is not executed!"
-    static constexpr uint16_t BOX_STOP_FUNCTION = 5008;  // "Stop function execution?" OK / Cancel
-    static constexpr uint16_t STR_AREA_TOO_SMALL = 6111; // "Area is to small."
-
     SheetHost() = default;
     virtual ~SheetHost() = default;
     SheetHost(const SheetHost&) = delete;
     SheetHost& operator=(const SheetHost&) = delete;
 
     /// Passes a command id to the main frame's dispatch (the frame's application window).
+    /// The sheet window's child windows (grid, edit line, headers) send their notifications
+    /// this way too, so that no child window needs the frame's header.
     virtual void SendCommand(uint16_t id);
     /// Switches the application's wait state on or off. It is one state, not a count:
     /// switching it off ends it at once.

@@ -325,7 +325,7 @@ public:
     /// defaults are made, and where a row gets its default now, the cells that a column
     /// default governed are made from it first; any other area: its blocks are reserved and
     /// every position becomes a cell. None of this changes how the sheet looks. False when the
-    /// user stopped or memory ran out (error box 5003); the sheet is then as before, the timer
+    /// user stopped or memory ran out (BOX_OUT_OF_MEMORY); the sheet is then as before, the timer
     /// stopped and the wait state ended. On true apply the change to every record of
     /// TakeSheetDefault, then of NextAreaCell.
     [[nodiscard]] bool PrepareAreaAttributes();
@@ -358,7 +358,7 @@ public:
     /// The record an area iteration finds at a position: the row's default at column 256, the
     /// column's default at row 8192, nothing at (256, 8192), else the present cell.
     Cell* GetAreaCell(const Pair& pos);
-    /// Asks the stop question (error box 5008) through the host; true when the user chose to
+    /// Asks the stop question (BOX_STOP_FUNCTION) through the host; true when the user chose to
     /// stop. Either answer clears the stop request.
     bool AskStopOperation();
     /// Ends the running area operation early: the timer stops and the wait state ends.
@@ -371,16 +371,16 @@ public:
     /// attributes, values, code and fonts, the area's top-left corner at (0, 0). For an
     /// ordinary area every position becomes a record; for whole lines the existing cells and
     /// the line defaults. The copied rectangle moved to (0, 0) becomes the operation area and
-    /// the mark. False when memory ran out (error box 5003) or the user stopped; this model is
+    /// the mark. False when memory ran out (BOX_OUT_OF_MEMORY) or the user stopped; this model is
     /// then empty. The source does not change.
     [[nodiscard]] bool CopyMarkFrom(SheetModel& source);
     /// CopyMarkFrom, and only when it succeeded the source's area is deleted
     /// (DeleteAreaCells). False when nothing was cut.
     [[nodiscard]] bool CutMarkFrom(SheetModel& source);
     /// Pastes this model's copy at the target's cursor, all or nothing: false with
-    /// "Area is to small." (string 6111) when it does not fit into the grid, with error box
-    /// 5003 when memory runs out, or when the user stopped; the target is then unchanged.
-    /// Fonts are matched into the target's font list; font 0 stays the target's font 0.
+    /// "Area is to small." (STR_AREA_TOO_SMALL) when it does not fit into the grid, with
+    /// BOX_OUT_OF_MEMORY when memory runs out, or when the user stopped; the target is then
+    /// unchanged. Fonts are matched into the target's font list; font 0 stays the target's font 0.
     /// Nothing happens (false) when this model holds no copy. The caller sets the target's
     /// modified flag and recalculates.
     [[nodiscard]] bool PasteInto(SheetModel& target);
@@ -393,8 +393,8 @@ public:
 
     // Progress
     AutoTimer& GetProgressTimer() { return m_progressTimer; }
-    /// Handlers of the 600 ms timer: the progress one sends SheetHost::CMD_SHOW_PROGRESS, the
-    /// wait one (during a preparation) SheetHost::CMD_SHOW_WAIT.
+    /// Handlers of the 600 ms timer: the progress one sends CMD_SHOW_PROGRESS, the
+    /// wait one (during a preparation) CMD_SHOW_WAIT.
     long ProgressTimerHdl(AutoTimer* timer);
     long WaitTimerHdl(AutoTimer* timer);
 

@@ -3,6 +3,8 @@
 #include "core/sheetmodel.h"
 
 #include "core/sheethost.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
 
 #include <algorithm>
@@ -170,13 +172,13 @@ bool SheetModel::AskStopOperation()
 
 long SheetModel::ProgressTimerHdl(AutoTimer*)
 {
-    GetSheetHost().SendCommand(SheetHost::CMD_SHOW_PROGRESS);
+    GetSheetHost().SendCommand(CMD_SHOW_PROGRESS);
     return 0;
 }
 
 long SheetModel::WaitTimerHdl(AutoTimer*)
 {
-    GetSheetHost().SendCommand(SheetHost::CMD_SHOW_WAIT);
+    GetSheetHost().SendCommand(CMD_SHOW_WAIT);
     return 0;
 }
 
@@ -203,7 +205,7 @@ bool SheetModel::PrepareAreaAttributes()
         undo.Undo();
         FinishAreaIteration();
         if (m_areaEnd == AREA_NO_MEMORY)
-            GetSheetHost().ShowError(SheetHost::BOX_OUT_OF_MEMORY);
+            GetSheetHost().ShowError(BOX_OUT_OF_MEMORY);
         return false;
     }
     // From here on the change only writes attributes into records that exist: it cannot

@@ -3,6 +3,7 @@
 #include "core/sheetmodel.h"
 
 #include "core/sheethost.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/tools/string.h"
@@ -38,7 +39,7 @@ bool IsValueCopied(const Cell& target, const Cell& source)
 
 void ShowOutOfMemory()
 {
-    GetSheetHost().ShowError(SheetHost::BOX_OUT_OF_MEMORY);
+    GetSheetHost().ShowError(BOX_OUT_OF_MEMORY);
 }
 
 } // namespace
@@ -426,7 +427,7 @@ bool SheetModel::PasteInto(SheetModel& target)
     Rectangle dest = copied;
     dest.Move(offset.A(), offset.B());
     if (dest.Right() > LAST_COLUMN || dest.Bottom() > LAST_ROW) {
-        GetSheetHost().ShowInfo(String(ResId(SheetHost::STR_AREA_TOO_SMALL)));
+        GetSheetHost().ShowInfo(String(ResId(STR_AREA_TOO_SMALL)));
         return false;
     }
     Rectangle reserve = copied.GetIntersection(m_usedArea);

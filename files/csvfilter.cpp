@@ -2,6 +2,7 @@
 
 #include "files/csvreader.h"
 #include "files/csvwriter.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/tools/string.h"

@@ -2,6 +2,7 @@
 
 #include "files/dbfreader.h"
 #include "files/filterstatus.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/tools/string.h"
 

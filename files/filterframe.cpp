@@ -1,6 +1,7 @@
 #include "files/filterframe.h"
 
 #include "files/filterstatus.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
 
 FilterFrame::FilterFrame(FilterStatus* status, const String& firstText)

@@ -56,10 +56,3 @@ private:
     SaveFile m_saveFile;
     ErrInfo m_error;
 };
-
-/// Resource numbers of the filters' status texts.
-constexpr uint16_t STR_FILE_ERROR = 6090; // "File error!"
-constexpr uint16_t STR_LOADING = 6100;    // "Loading.. please wait"
-constexpr uint16_t STR_SAVING = 6101;     // "Saving.. please wait"
-constexpr uint16_t STR_FILE = 6109;       // "File:"
-constexpr uint16_t STR_CLOSE = 6124;      // "Close"

@@ -1,6 +1,6 @@
 // Dialog resources, sorted by number. Positions and sizes in dialog units.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
-#include "resources/restable.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ const ResControl ABOUT_DIALOG[] = {
          "A spreadsheet for one user.\nSheets, formulas, charts\nand embedded objects.\n"
          "Written with the Toolkit\nclass library.",
          nullptr, CENTER),
-    {RCK_FIXEDBITMAP, 1, 3, 46, 23, 25, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 256},
+    {RCK_FIXEDBITMAP, 1, 3, 46, 23, 25, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, BITMAP_ABOUT_FIRST},
     OK_AT(140, 102),
 };
 
@@ -192,58 +192,33 @@ const ResControl PATTERN_DIALOG[] = {
 #undef CANCEL_AT
 #undef HELP_AT
 
-// 9100: a dialog used by the window library's own tests, with one item of each kind.
-const ResControl TEST_DIALOG[] = {
-    {RCK_FIXEDTEXT, 1, 6, 6, 80, 8, "~Decimals:", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_NUMERICFIELD, 1, 90, 4, 40, 12, nullptr, "number of decimals", BORDER | SPIN, 0, 10, 2, 1,
-     0, 0, 0},
-    {RCK_GROUPBOX, 1, 4, 20, 130, 42, "Alignment", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 1, 10, 30, 50, 10, "~Left", nullptr, GROUP | CHECKED, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 2, 10, 42, 50, 10, "~Right", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 3, 70, 30, 50, 10, "~Top", nullptr, GROUP, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_RADIOBUTTON, 4, 70, 42, 50, 10, "~Bottom", nullptr, CHECKED, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CHECKBOX, 1, 6, 66, 80, 10, "~Floating", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_EDIT, 1, 6, 80, 124, 12, "A1:A10", nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_METRICFIELD, 1, 6, 96, 60, 12, nullptr, nullptr, BORDER | SPIN, 1, 1000, 254, 10, 2, 2, 0},
-    {RCK_LISTBOX, 1, 140, 4, 60, 60, nullptr, nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CONTROL, 1, 140, 68, 60, 30, nullptr, nullptr, BORDER, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_FIXEDBITMAP, 1, 70, 64, 20, 20, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 9400},
-    {RCK_OKBUTTON, 1, 140, 104, 40, 14, nullptr, nullptr, DEFBUTTON, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_CANCELBUTTON, 1, 140, 120, 40, 14, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_HELPBUTTON, 1, 140, 136, 40, 14, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-    {RCK_PUSHBUTTON, 1, 90, 120, 40, 14, "~Color...", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
-};
-
 #define DIALOG(id, title, w, h, controls)                                                          \
     {                                                                                              \
         id, title, w, h, 0, controls, sizeof(controls) / sizeof(controls[0])                       \
     }
-const ResDialog DIALOGS[] = {
-    DIALOG(256, "ModalDialog", 189, 129, ABOUT_DIALOG),
-    DIALOG(4100, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),
-    DIALOG(4200, "Date format", 177, 98, DATE_FORMAT_DIALOG),
-    DIALOG(4300, "Time Format", 137, 92, TIME_FORMAT_DIALOG),
-    DIALOG(4400, "Alignment", 143, 129, ALIGNMENT_DIALOG),
-    DIALOG(4500, "Frame", 160, 105, FRAME_DIALOG),
-    DIALOG(4800, "Column width", 118, 55, COLUMN_WIDTH_DIALOG),
-    DIALOG(4900, "Row height", 118, 55, COLUMN_WIDTH_DIALOG),
-    DIALOG(4910, "DLG_KOMMA", 114, 55, DECIMALS_DIALOG),
-    DIALOG(5000, "Seitenansicht", 404, 292, PREVIEW_DIALOG),
-    DIALOG(5004, "printing..", 100, 78, PRINT_PROGRESS_DIALOG),
-    DIALOG(5009, "Delete cells", 103, 92, DELETE_CELLS_DIALOG),
-    DIALOG(5500, "Fill", 171, 105, FILL_DIALOG),
-    DIALOG(5600, "Add Row/Column", 149, 74, ADD_ROW_COLUMN_DIALOG),
-    DIALOG(5700, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
-    DIALOG(5800, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
-    DIALOG(5900, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
-    {9100, "Test dialog", 210, 156, 0, TEST_DIALOG, sizeof(TEST_DIALOG) / sizeof(TEST_DIALOG[0])},
+constexpr ResDialog DIALOGS[] = {
+    DIALOG(DLG_ABOUT, "ModalDialog", 189, 129, ABOUT_DIALOG),
+    DIALOG(DLG_NUMBER_FORMAT, "Number Format", 149, 98, NUMBER_FORMAT_DIALOG),
+    DIALOG(DLG_DATE_FORMAT, "Date format", 177, 98, DATE_FORMAT_DIALOG),
+    DIALOG(DLG_TIME_FORMAT, "Time Format", 137, 92, TIME_FORMAT_DIALOG),
+    DIALOG(DLG_ALIGNMENT, "Alignment", 143, 129, ALIGNMENT_DIALOG),
+    DIALOG(DLG_FRAME, "Frame", 160, 105, FRAME_DIALOG),
+    DIALOG(DLG_COLUMN_WIDTH, "Column width", 118, 55, COLUMN_WIDTH_DIALOG),
+    DIALOG(DLG_ROW_HEIGHT, "Row height", 118, 55, COLUMN_WIDTH_DIALOG),
+    DIALOG(DLG_DECIMALS, "DLG_KOMMA", 114, 55, DECIMALS_DIALOG),
+    DIALOG(DLG_PREVIEW, "Seitenansicht", 404, 292, PREVIEW_DIALOG),
+    DIALOG(DLG_PRINT_PROGRESS, "printing..", 100, 78, PRINT_PROGRESS_DIALOG),
+    DIALOG(DLG_DELETE_CELLS, "Delete cells", 103, 92, DELETE_CELLS_DIALOG),
+    DIALOG(DLG_FILL, "Fill", 171, 105, FILL_DIALOG),
+    DIALOG(DLG_ADD_ROW_COLUMN, "Add Row/Column", 149, 74, ADD_ROW_COLUMN_DIALOG),
+    DIALOG(DLG_REMOVE_ROW_COLUMN, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
+    DIALOG(DLG_CHOOSE_COLOR, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
+    DIALOG(DLG_PATTERN, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
 };
 
 #undef DIALOG
 
 } // namespace
 
-const ResDialog* FindResDialog(uint16_t id)
-{
-    return FindById(DIALOGS, id);
-}
+constexpr ResTable<ResDialog> RES_DIALOGS{DIALOGS};
+static_assert(RES_DIALOGS.IsSorted());

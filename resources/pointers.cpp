@@ -1,16 +1,15 @@
 // Pointer resources of the program, sorted by number.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
-#include "resources/restable.h"
+#include "toolkit/win/pointer.h"
 
 namespace {
 
-const ResPointer POINTERS[] = {
-    {1000, 7}, // the closed hand while a sheet object moves
+constexpr ResPointer POINTERS[] = {
+    {PTR_MOVE_OBJECT, POINTER_CLOSEDHAND},
 };
 
 } // namespace
 
-const ResPointer* FindResPointer(uint16_t id)
-{
-    return FindById(POINTERS, id);
-}
+constexpr ResTable<ResPointer> RES_POINTERS{POINTERS};
+static_assert(RES_POINTERS.IsSorted());

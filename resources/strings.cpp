@@ -1,60 +1,47 @@
 // String resources of the program, sorted by number.
+#include "resources/resourceids.h"
 #include "resources/resources.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
-struct ResString
-{
-    uint16_t id;
-    const char* text;
-};
-
-const ResString STRINGS[] = {
-    {1100, "NoName"},
-    {1200, "Page:"},
-    {6010, "width:"},
-    {6020, "height:"},
-    {6030, "AND"},
-    {6040, "OR"},
-    {6050, "NOT"},
-    {6070, "Currency Format:"},
-    {6080, "Percent Format:"},
-    {6090, "File error!"},
-    {6100, "Loading.. please wait"},
-    {6101, "Saving.. please wait"},
-    {6102, "!NA!"},
-    {6103, "!ERROR!"},
-    {6104, "No Format"},
-    {6105, "Stack not empty."},
-    {6106, "New or Push Error."},
-    {6107, "Pop Error"},
-    {6108, "Function Error"},
-    {6109, "File:"},
-    {6111, "Area is to small."},
-    {6112, "Working"},
-    {6113, "Please wait.."},
-    {6115, "Mark area first."},
-    {6116, "Enter first value in the top left corner."},
-    {6117, "Starting value has to be a number or date."},
-    {6118, "Memory is getting low."},
-    {6119, "Program aborted because of an error."},
-    {6122, "Can not copy."},
-    {6123, "circular ref."},
-    {6124, "Close"},
-    {6130, "The file could not be opened."},
-    {6131, "The file could not be read completely."},
-    {6132, "The file could not be saved."},
+constexpr ResString STRINGS[] = {
+    {STR_NONAME, "NoName"},
+    {STR_PAGE, "Page:"},
+    {STR_WIDTH, "width:"},
+    {STR_HEIGHT, "height:"},
+    {STR_AND, "AND"},
+    {STR_OR, "OR"},
+    {STR_NOT, "NOT"},
+    {STR_CURRENCY_FORMAT, "Currency Format:"},
+    {STR_PERCENT_FORMAT, "Percent Format:"},
+    {STR_FILE_ERROR, "File error!"},
+    {STR_LOADING, "Loading.. please wait"},
+    {STR_SAVING, "Saving.. please wait"},
+    {STR_NA, "!NA!"},
+    {STR_ERROR, "!ERROR!"},
+    {STR_NO_FORMAT, "No Format"},
+    {STR_STACK_NOT_EMPTY, "Stack not empty."},
+    {STR_TEXT_ERROR, "New or Push Error."},
+    {STR_POP_ERROR, "Pop Error"},
+    {STR_FUNCTION_ERROR, "Function Error"},
+    {STR_FILE, "File:"},
+    {STR_AREA_TOO_SMALL, "Area is to small."},
+    {STR_WORKING, "Working"},
+    {STR_PLEASE_WAIT, "Please wait.."},
+    {STR_MARK_AREA_FIRST, "Mark area first."},
+    {STR_ENTER_FIRST_VALUE, "Enter first value in the top left corner."},
+    {STR_START_NOT_NUMBER, "Starting value has to be a number or date."},
+    {STR_MEMORY_LOW, "Memory is getting low."},
+    {STR_PROGRAM_ABORTED, "Program aborted because of an error."},
+    {STR_CANNOT_COPY, "Can not copy."},
+    {STR_CIRCULAR, "circular ref."},
+    {STR_CLOSE, "Close"},
+    {STR_CANNOT_OPEN, "The file could not be opened."},
+    {STR_CANNOT_READ, "The file could not be read completely."},
+    {STR_CANNOT_SAVE, "The file could not be saved."},
 };
 
 } // namespace
 
-const char* FindResString(uint16_t id)
-{
-    const ResString* end = std::end(STRINGS);
-    const ResString* it = std::lower_bound(
-        std::begin(STRINGS), end, id, [](const ResString& s, uint16_t key) { return s.id < key; });
-    return it != end && it->id == id ? it->text : nullptr;
-}
+constexpr ResTable<ResString> RES_STRINGS{STRINGS};
+static_assert(RES_STRINGS.IsSorted());

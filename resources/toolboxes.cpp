@@ -1,53 +1,42 @@
 // Tool box resources, sorted by number.
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "resources/resources.h"
-#include "resources/restable.h"
 
 namespace {
 
 // 1000: the frame's tool box. The alignment buttons show the current cell's alignment.
 const ResToolBoxItem FRAME_TOOLBOX[] = {
-    {RTK_BUTTON, 1101, "New", "create new sheet", 259, 0},
-    {RTK_BUTTON, 1102, "Open", "load existing sheet", 260, 0},
-    {RTK_BUTTON, 1103, "Save", "save sheet", 261, 0},
-    {RTK_BUTTON, 1106, "Print", "print sheet", 262, 0},
-    {RTK_BUTTON, 1109, "Preview", "show print preview", 263, 0},
+    {RTK_BUTTON, CMD_NEW, "New", "create new sheet", BITMAP_TOOL_NEW, 0},
+    {RTK_BUTTON, CMD_OPEN, "Open", "load existing sheet", BITMAP_TOOL_OPEN, 0},
+    {RTK_BUTTON, CMD_SAVE, "Save", "save sheet", BITMAP_TOOL_SAVE, 0},
+    {RTK_BUTTON, CMD_PRINT, "Print", "print sheet", BITMAP_TOOL_PRINT, 0},
+    {RTK_BUTTON, CMD_PREVIEW, "Preview", "show print preview", BITMAP_TOOL_PREVIEW, 0},
     {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 2001, "Left", "align left", 264, RTB_CHECKABLE},
-    {RTK_BUTTON, 2002, "Center", "align center", 265, RTB_CHECKABLE},
-    {RTK_BUTTON, 2003, "Right", "align right", 266, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_LEFT, "Left", "align left", BITMAP_TOOL_LEFT, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_CENTER, "Center", "align center", BITMAP_TOOL_CENTER, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_RIGHT, "Right", "align right", BITMAP_TOOL_RIGHT, RTB_CHECKABLE},
     {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 2004, "Top", "align top", 267, RTB_CHECKABLE},
-    {RTK_BUTTON, 2005, nullptr, "align center", 268, RTB_CHECKABLE},
-    {RTK_BUTTON, 2006, nullptr, "align bottom", 269, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_TOP, "Top", "align top", BITMAP_TOOL_TOP, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_MIDDLE, nullptr, "align center", BITMAP_TOOL_MIDDLE, RTB_CHECKABLE},
+    {RTK_BUTTON, CMD_ALIGN_BOTTOM, nullptr, "align bottom", BITMAP_TOOL_BOTTOM, RTB_CHECKABLE},
     {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 1203, "Paste", "paste at mark", 270, 0},
-    {RTK_BUTTON, 1202, "Copy", "copy marked area", 271, 0},
-    {RTK_BUTTON, 1201, "Cut", "cut out marked area", 272, 0},
-    {RTK_BUTTON, 1204, "Delete", "delete marked area", 273, 0},
+    {RTK_BUTTON, CMD_PASTE, "Paste", "paste at mark", BITMAP_TOOL_PASTE, 0},
+    {RTK_BUTTON, CMD_COPY, "Copy", "copy marked area", BITMAP_TOOL_COPY, 0},
+    {RTK_BUTTON, CMD_CUT, "Cut", "cut out marked area", BITMAP_TOOL_CUT, 0},
+    {RTK_BUTTON, CMD_DELETE, "Delete", "delete marked area", BITMAP_TOOL_DELETE, 0},
     {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 2007, "Equal", "start entering formula", 274, 0},
-    {RTK_BUTTON, 2008, nullptr, "start entering sum formula", 275, 0},
+    {RTK_BUTTON, CMD_START_FORMULA, "Equal", "start entering formula", BITMAP_TOOL_FORMULA, 0},
+    {RTK_BUTTON, CMD_START_SUM, nullptr, "start entering sum formula", BITMAP_TOOL_SUM, 0},
     {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 1210, "Diagramm einfugen", "create chart", 276, 0},
+    {RTK_BUTTON, CMD_CREATE_CHART, "Diagramm einfugen", "create chart", BITMAP_TOOL_CHART, 0},
 };
 
-// 9300: a tool box used by the window library's own tests.
-const ResToolBoxItem TEST_TOOLBOX[] = {
-    {RTK_BUTTON, 9011, "New", "create new sheet", 9400, 0},
-    {RTK_BUTTON, 9012, "Save", "save sheet", 9401, 0},
-    {RTK_SEPARATOR, 0, nullptr, nullptr, 0, 0},
-    {RTK_BUTTON, 9021, nullptr, "align left", 9402, RTB_CHECKABLE},
-    {RTK_BUTTON, 9022, "Text", "a button without bitmap", 0, 0},
-};
-
-const ResToolBox TOOLBOXES[] = {
-    {1000, FRAME_TOOLBOX, sizeof(FRAME_TOOLBOX) / sizeof(FRAME_TOOLBOX[0])},
-    {9300, TEST_TOOLBOX, 5},
+constexpr ResToolBox TOOLBOXES[] = {
+    {TOOLBOX_FRAME, FRAME_TOOLBOX, sizeof(FRAME_TOOLBOX) / sizeof(FRAME_TOOLBOX[0])},
 };
 
 } // namespace
 
-const ResToolBox* FindResToolBox(uint16_t id)
-{
-    return FindById(TOOLBOXES, id);
-}
+constexpr ResTable<ResToolBox> RES_TOOLBOXES{TOOLBOXES};
+static_assert(RES_TOOLBOXES.IsSorted());

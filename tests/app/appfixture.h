@@ -6,7 +6,7 @@
 #include "app/sheetwindow.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/win/config.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/toolbox.h"
 
 #include <gtest/gtest.h>

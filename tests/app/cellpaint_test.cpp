@@ -6,7 +6,7 @@
 #include "toolkit/tools/string.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/virtualdevice.h"
 
 #include <gtest/gtest.h>

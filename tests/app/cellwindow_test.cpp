@@ -2,8 +2,8 @@
 // XOR cursor and the inverted mark), the repaint of only the changed cells, and the mouse.
 #include "tests/app/sheetfixture.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
+#include "resources/commandids.h"
 #include "toolkit/win/color.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/messbox.h"
 #include "toolkit/win/modaldialog.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 
 #include <cmath>
 #include <functional>

@@ -19,7 +19,7 @@
 #include "toolkit/win/color.h"
 #include "toolkit/win/keyevent.h"
 #include "toolkit/win/mouseevent.h"
-#include "toolkit/win/testinput.h"
+#include "toolkit/win/test/testinput.h"
 #include "toolkit/win/timer.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "app/helpdocument.h"
 
 #include "core/formulacode.h"
-#include "resources/resources.h"
 #include "toolkit/tools/direntry.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/help.h"
+#include "toolkit/win/resource.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/sheetapplication.h"
 #include "toolkit/system/regdb.h"
 #include "toolkit/tools/direntry.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 
 #include <gtest/gtest.h>
 

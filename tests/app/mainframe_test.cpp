@@ -1,7 +1,7 @@
 #include "tests/app/appfixture.h"
 
-#include "app/commandids.h"
-#include "resources/resources.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/tools/clock.h"
 #include "toolkit/tools/date.h"
 #include "toolkit/tools/memory.h"
@@ -10,8 +10,9 @@
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/messbox.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/system.h"
-#include "toolkit/win/testinput.h"
+#include "toolkit/win/test/testinput.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "tests/app/appfixture.h"
 
-#include "app/commandids.h"
 #include "app/deletecellsdialog.h"
+#include "resources/commandids.h"
 #include "toolkit/win/clipboard.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // pages it shows, read from its pixels.
 #include "tests/app/commandfixture.h"
 
-#include "app/commandids.h"
 #include "app/previewdialog.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/printer.h"
 #include "toolkit/win/timer.h"

@@ -2,9 +2,9 @@
 // commands, and a real job printed to a PDF file.
 #include "tests/app/commandfixture.h"
 
-#include "app/commandids.h"
 #include "app/pagelayout.h"
 #include "app/printprogressdialog.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/config.h"
 #include "toolkit/win/gdimetafile.h"

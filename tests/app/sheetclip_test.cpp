@@ -2,9 +2,9 @@
 // programs through the system clipboard as text.
 #include "tests/app/commandfixture.h"
 
-#include "app/commandids.h"
 #include "app/deletecellsdialog.h"
 #include "core/columnname.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/clipboard.h"
 

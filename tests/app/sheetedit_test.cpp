@@ -2,9 +2,9 @@
 // columns with the references that follow them, Fill right, Fill below and the fill series.
 #include "tests/app/commandfixture.h"
 
-#include "app/commandids.h"
 #include "app/filldialog.h"
 #include "app/rowcolumndialog.h"
+#include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 
 #include <optional>

@@ -2,8 +2,9 @@
 // and opened again; Save as; the modified flag; failed opens and failed writes.
 #include "tests/app/commandfixture.h"
 
-#include "app/commandids.h"
 #include "app/filterstatuswindow.h"
+#include "resources/commandids.h"
+#include "resources/resourceids.h"
 #include "toolkit/win/menu.h"
 
 #include <unistd.h>

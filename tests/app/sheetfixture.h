@@ -8,8 +8,8 @@
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/keycode.h"
-#include "toolkit/win/testinput.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testinput.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/timer.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // dragging a border to size a line, with the read-out in the position box.
 #include "tests/app/sheetfixture.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
+#include "resources/commandids.h"
 
 #include <string>
 

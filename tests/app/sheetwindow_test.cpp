@@ -2,9 +2,9 @@
 // closing and the wait state.
 #include "tests/app/sheetfixture.h"
 
-#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "core/columnname.h"
+#include "resources/commandids.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 #include "toolkit/win/timer.h"

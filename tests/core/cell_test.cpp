@@ -1,6 +1,5 @@
 #include "core/cell.h"
 
-#include "core/numberformat.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/pair.h"
@@ -10,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -28,52 +27,29 @@ protected:
     void TearDown() override { Cell::ResetDisplayFormat(International::MakeGerman()); }
 };
 
-// The formatter each FormatKind names, called on a format of our own.
-String Expected(uint16_t kind, double number, uint8_t decimals)
-{
-    NumberFormat fmt;
-    fmt.Init(International::MakeGerman());
-    fmt.value = number;
-    switch (kind) {
-    case FK_GENERAL:
-        return fmt.FormatGeneral();
-    case FK_FIXED:
-        return fmt.FormatFixed(decimals);
-    case FK_DATE:
-        return fmt.FormatDate();
-    case FK_LONGDATE:
-        return fmt.FormatLongDate();
-    case FK_DATE_SHORTYEAR:
-        return fmt.FormatDateShortYear();
-    case FK_TIME:
-        return fmt.FormatTime();
-    case FK_TIME_SECONDS:
-        return fmt.FormatTimeSeconds();
-    case FK_DATETIME:
-        return fmt.FormatDateTime();
-    case FK_CURRENCY:
-        return fmt.FormatCurrency(decimals);
-    case FK_PERCENT:
-        return fmt.FormatPercent(decimals);
-    }
-    return String();
-}
-
 TEST_F(CellText, EachFormatKindUsesItsFormatterAndDecimals)
 {
-    // 1 January 2000, 18:00:00: every formatter gives a text of its own for it.
-    const double number = 36526.75;
-    std::set<std::string> seen;
-    for (uint16_t kind = FK_GENERAL; kind < FORMAT_KIND_COUNT; ++kind) {
-        SCOPED_TRACE(kind);
+    // 1 January 2000, 18:00:00, with three decimals: every format kind shows it its own way.
+    const struct
+    {
+        uint16_t kind;
+        const char* text;
+    } cases[] = {
+        {FK_GENERAL, "36526,75"},         {FK_FIXED, "36.526,750"},
+        {FK_DATE, "01.01.2000"},          {FK_LONGDATE, "Samstag, 1. Januar 2000"},
+        {FK_DATE_SHORTYEAR, "01.01.00"},  {FK_TIME, "18:00"},
+        {FK_TIME_SECONDS, "18:00:00"},    {FK_DATETIME, "01.01.00 18:00:00"},
+        {FK_CURRENCY, "36.526,750 \x80"}, // the euro sign after the amount
+        {FK_PERCENT, "3.652.675,000 %"},
+    };
+    static_assert(std::size(cases) == FORMAT_KIND_COUNT, "one text per format kind");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
         Cell cell;
-        cell.format = kind;
+        cell.format = c.kind;
         cell.decimals = 3;
-        cell.SetNumber(number);
-        const std::string shown = Text(cell);
-        EXPECT_EQ(shown, Expected(kind, number, 3).GetStr());
-        EXPECT_FALSE(shown.empty());
-        EXPECT_TRUE(seen.insert(shown).second) << "two formats show the same text: " << shown;
+        cell.SetNumber(36526.75);
+        EXPECT_EQ(Text(cell), c.text);
     }
 }
 

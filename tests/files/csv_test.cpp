@@ -5,6 +5,7 @@
 #include "files/csvwriter.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
+#include "toolkit/tools/test/faultstream.h"
 
 #include <gtest/gtest.h>
 

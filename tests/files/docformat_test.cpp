@@ -11,6 +11,7 @@
 #include "files/docwriter.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/stream.h"
+#include "toolkit/tools/test/faultstream.h"
 #include "toolkit/win/font.h"
 
 #include <gtest/gtest.h>

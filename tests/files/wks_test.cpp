@@ -7,6 +7,7 @@
 #include "files/wksreader.h"
 #include "files/wkswriter.h"
 #include "toolkit/tools/stream.h"
+#include "toolkit/tools/test/faultstream.h"
 
 #include <gtest/gtest.h>
 

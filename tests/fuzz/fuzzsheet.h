@@ -9,6 +9,7 @@
 #include "files/docwriter.h"
 #include "files/wksreader.h"
 #include "files/wkswriter.h"
+#include "resources/resources.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/win/font.h"
 
@@ -20,6 +21,7 @@ namespace fuzzsheet {
 
 inline std::unique_ptr<SheetModel> MakeSheet()
 {
+    InstallResources(); // the texts the readers and the core show, as the program has them
     auto sheet = std::make_unique<SheetModel>();
     sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
     return sheet;

@@ -1,6 +1,7 @@
 #include "toolkit/tools/stream.h"
 
 #include "toolkit/tools/direntry.h"
+#include "toolkit/tools/test/faultstream.h"
 
 #include <gtest/gtest.h>
 

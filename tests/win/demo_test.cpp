@@ -9,8 +9,8 @@
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/printer.h"
 #include "toolkit/win/statusbar.h"
-#include "toolkit/win/testinput.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testinput.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/toolbox.h"
 #include "toolkit/win/workwindow.h"
 

@@ -10,8 +10,8 @@
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/radiobutton.h"
 #include "toolkit/win/scrollbar.h"
-#include "toolkit/win/testinput.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testinput.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/timer.h"
 #include "toolkit/win/workwindow.h"
 

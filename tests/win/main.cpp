@@ -2,7 +2,7 @@
 // offscreen platform.
 #include "tests/win/testapp.h"
 #include "toolkit/win/mdiapplication.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ const std::vector<std::string>& TestMainWords()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    InstallTestResources();
     TestSeam::InitApplication(argc, argv);
     return RUN_ALL_TESTS();
 }

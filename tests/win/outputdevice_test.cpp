@@ -1,7 +1,7 @@
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/virtualdevice.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "toolkit/win/printdialog.h"
 #include "toolkit/win/printer.h"
 #include "toolkit/win/printersetupdialog.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/workwindow.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "toolkit/win/control.h"
 #include "toolkit/win/mdiapplication.h"
 #include "toolkit/win/mdiwindow.h"
-#include "toolkit/win/testinput.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testinput.h"
+#include "toolkit/win/test/testseam.h"
 #include "toolkit/win/window.h"
 #include "toolkit/win/workwindow.h"
 

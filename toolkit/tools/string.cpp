@@ -1,8 +1,8 @@
 #include "toolkit/tools/string.h"
 
-#include "resources/resources.h"
 #include "toolkit/tools/numconv.h"
 #include "toolkit/tools/resid.h"
+#include "toolkit/tools/resstring.h"
 
 #include <array>
 #include <charconv>

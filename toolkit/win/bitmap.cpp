@@ -1,8 +1,8 @@
 #include "toolkit/win/bitmap.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/color.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 #include "toolkit/win/button.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/help.h"
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QPushButton>
 

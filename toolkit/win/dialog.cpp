@@ -1,11 +1,11 @@
 #include "toolkit/win/dialog.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/control.h"
 #include "toolkit/win/help.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "toolkit/win/filedialog.h"
 
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ int16_t FileDialog::Execute()
     run.object = this;
     run.parent = m_parent;
     int16_t result = 0;
-    if (TestSeam::InterceptModal(run, result)) {
+    if (InteractionHook::Modal(run, result)) {
         if (result)
             FinishPath();
         return result;

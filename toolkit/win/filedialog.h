@@ -12,7 +12,8 @@ class Window;
 /// "*.TB"). Execute returns 1 when a file was chosen; GetPath is then absolute. Paths are the
 /// file system's bytes. Saving: a name typed without an extension gets the chosen filter's
 /// extension (when that filter is a plain "*.EXT"), else the default extension. Through the
-/// test seam (object: FileDialog*; a responder calls SetPath and SetCurFilter, then answers 1).
+/// interaction hook (object: FileDialog*; a responder calls SetPath and SetCurFilter, then answers
+/// 1).
 class FileDialog
 {
 public:

@@ -1,6 +1,6 @@
 #include "toolkit/win/fixedbitmap.h"
 
-#include "resources/resources.h"
+#include "toolkit/win/resource.h"
 
 FixedBitmap::FixedBitmap(Window* parent, WinBits style) : Control(parent, style)
 {

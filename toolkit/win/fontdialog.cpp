@@ -1,7 +1,7 @@
 #include "toolkit/win/fontdialog.h"
 
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -46,7 +46,7 @@ int16_t FontDialog::Execute()
     run.object = this;
     run.parent = m_parent;
     int16_t result = 0;
-    if (TestSeam::InterceptModal(run, result))
+    if (InteractionHook::Modal(run, result))
         return result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;

@@ -8,7 +8,7 @@
 class Window;
 
 /// The font's size here is in tenths of a point (height; width 0). Execute returns 1 when the
-/// user chose a font. Through the test seam (object: FontDialog*).
+/// user chose a font. Through the interaction hook (object: FontDialog*).
 class FontDialog
 {
 public:

@@ -1,7 +1,7 @@
 #include "toolkit/win/groupbox.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QGroupBox>
 

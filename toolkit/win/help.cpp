@@ -1,7 +1,7 @@
 #include "toolkit/win/help.h"
 
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -59,8 +59,7 @@ String Help::GetText(uint32_t id) const
 
 bool Help::Start(uint32_t id)
 {
-    TestSeam::CountHelp(id);
-    if (TestSeam::IsTestMode() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (InteractionHook::Help(id) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
     if (!m_impl->window) {
         m_impl->window = new QTextBrowser;

@@ -10,8 +10,8 @@ constexpr uint32_t HELP_HELPONHELP = 0xFFFFFFFE; // how to use the help
 
 /// Help topics by number, shown in a help window. Start with HELP_INDEX shows the contents
 /// (every topic's title, in number order), HELP_HELPONHELP a page on using the help, any other
-/// number its topic (the contents when the topic is unknown). Every Start is counted by
-/// TestSeam; in test mode no window opens.
+/// number its topic (the contents when the topic is unknown). Every Start goes to the
+/// interaction hook first; no window opens when the hook takes it (tests).
 class Help
 {
 public:

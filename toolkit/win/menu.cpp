@@ -1,9 +1,9 @@
 #include "toolkit/win/menu.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/mdiapplication.h"
 #include "toolkit/win/mdiwindow.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/window.h"
 
 #include <QAction>

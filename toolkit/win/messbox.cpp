@@ -1,9 +1,9 @@
 #include "toolkit/win/messbox.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/application.h"
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/window.h"
 #include "toolkit/win/workwindow.h"
 
@@ -64,7 +64,7 @@ int16_t MessBox::Execute()
     run.object = this;
     run.parent = m_parent;
     int16_t result = RET_CANCEL;
-    if (TestSeam::InterceptModal(run, result))
+    if (InteractionHook::Modal(run, result))
         return result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return RET_CANCEL;

@@ -21,7 +21,7 @@ enum MessBoxResult : int16_t
 /// A message box. Buttons and default button come from the style bits (WB_OK, WB_OK_CANCEL,
 /// WB_YES_NO, WB_YES_NO_CANCEL, WB_RETRY_CANCEL; WB_DEF_OK ... WB_DEF_NO). SetText sets the
 /// title; the message is SetMessText. Closing the box without a button gives RET_CANCEL (RET_NO
-/// for a box without a Cancel button). Execute goes through the test seam (TestSeam).
+/// for a box without a Cancel button). Execute goes through the interaction hook.
 class MessBox
 {
 public:

@@ -1,6 +1,6 @@
 #include "toolkit/win/metricfield.h"
 
-#include "resources/resources.h"
+#include "toolkit/win/resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "toolkit/win/modaldialog.h"
 
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,7 +25,7 @@ int16_t ModalDialog::Execute()
     run.parent = GetParent();
     int16_t answer = 0;
     m_inExecute = true;
-    if (TestSeam::InterceptModal(run, answer)) {
+    if (InteractionHook::Modal(run, answer)) {
         m_inExecute = false;
         return answer;
     }

@@ -4,7 +4,7 @@
 
 /// A modal dialog. Execute shows it and returns when EndDialog is called (by the OK and
 /// Cancel buttons, Escape or the close box: 0), with the value given there. Execute goes
-/// through the test seam (TestSeam), which may answer without showing the dialog; a responder
+/// through the interaction hook, which may answer without showing the dialog; a responder
 /// may set the dialog's items first (the object in the ModalRun is this ModalDialog*).
 class ModalDialog : public Dialog
 {

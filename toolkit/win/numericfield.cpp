@@ -1,8 +1,8 @@
 #include "toolkit/win/numericfield.h"
 
-#include "resources/resources.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QDoubleSpinBox>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "toolkit/win/pointer.h"
 
-#include "resources/resources.h"
+#include "toolkit/win/resource.h"
 
 Pointer::Pointer(const ResId& id) : m_resId(id.GetId())
 {

@@ -1,9 +1,9 @@
 #include "toolkit/win/printdialog.h"
 
+#include "toolkit/win/interactionhook.h"
 #include "toolkit/win/printer.h"
 #include "toolkit/win/printersetupdialog.h"
 #include "toolkit/win/qtbridge.h"
-#include "toolkit/win/testseam.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -43,14 +43,14 @@ void FromQt(const QPrinter& q, JobSetup& s)
     s.SetPaperSizePortrait(Size(int32_t(mm.width() * 10 + 0.5), int32_t(mm.height() * 10 + 0.5)));
 }
 
-// Records the run with the test seam: true when it answered there (result set).
+// Reports the run to the interaction hook: true when it answered there (result set).
 bool IsIntercepted(ModalKind kind, void* dialog, Window* parent, int16_t& result)
 {
     ModalRun run;
     run.kind = kind;
     run.object = dialog;
     run.parent = parent;
-    return TestSeam::InterceptModal(run, result);
+    return InteractionHook::Modal(run, result);
 }
 
 // Shows a Qt dialog as one of our modal loops: true when it was accepted.

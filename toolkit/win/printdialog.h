@@ -9,7 +9,7 @@ class PrinterSetupDialog;
 class Window;
 
 /// Execute returns 1 (print) or 0; on 1 the printer's job setup holds the user's choices and
-/// the getters the page range and copies. Through the test seam (object: PrintDialog*).
+/// the getters the page range and copies. Through the interaction hook (object: PrintDialog*).
 class PrintDialog
 {
 public:

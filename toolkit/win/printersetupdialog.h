@@ -8,7 +8,7 @@ class Printer;
 class Window;
 
 /// Execute returns 1 when the user accepted; the printer's job setup then holds the choices.
-/// Through the test seam (object: PrinterSetupDialog*).
+/// Through the interaction hook (object: PrinterSetupDialog*).
 class PrinterSetupDialog
 {
 public:

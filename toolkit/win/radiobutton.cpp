@@ -1,8 +1,8 @@
 #include "toolkit/win/radiobutton.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/dialog.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,12 +1,11 @@
 #include "toolkit/win/sound.h"
 
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/interactionhook.h"
 
 #include <QApplication>
 
 void Sound::Beep()
 {
-    TestSeam::CountBeep();
-    if (!TestSeam::IsTestMode() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!InteractionHook::Beep() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
 }

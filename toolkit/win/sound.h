@@ -4,6 +4,6 @@
 class Sound
 {
 public:
-    /// The default beep (counted by TestSeam in tests).
+    /// The default beep, unless the interaction hook takes it (tests count it).
     static void Beep();
 };

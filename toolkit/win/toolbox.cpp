@@ -1,6 +1,6 @@
 #include "toolkit/win/toolbox.h"
 
-#include "resources/resources.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/system.h"
 
 #include <vector>

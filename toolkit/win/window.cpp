@@ -1,8 +1,8 @@
 #include "toolkit/win/window.h"
 
-#include "resources/resources.h"
 #include "toolkit/win/dialog.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/resource.h"
 #include "toolkit/win/syswin.h"
 
 #include <QApplication>

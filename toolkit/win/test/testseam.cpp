@@ -1,4 +1,4 @@
-#include "toolkit/win/testseam.h"
+#include "toolkit/win/test/testseam.h"
 
 #include "toolkit/win/application.h"
 #include "toolkit/win/config.h"
@@ -25,12 +25,47 @@
 
 namespace {
 
-bool g_testMode = false;
 std::deque<ModalAnswer> g_answers;
 std::vector<ModalRun> g_modalLog;
 uint32_t g_beeps = 0;
 uint32_t g_helps = 0;
 uint32_t g_lastHelp = 0;
+
+// Records every modal run and answers it from the scripted answers (0, Cancel, when there is
+// none left); counts beeps and help requests and lets neither through.
+class SeamHook : public InteractionHook
+{
+protected:
+    bool InterceptModal(const ModalRun& run, int16_t& result) override
+    {
+        g_modalLog.push_back(run);
+        if (g_answers.empty()) {
+            result = 0;
+            return true;
+        }
+        ModalAnswer answer = g_answers.front();
+        g_answers.pop_front();
+        if (answer.action)
+            answer.action(run);
+        if (answer.show)
+            return false;
+        result = answer.result;
+        return true;
+    }
+    bool InterceptBeep() override
+    {
+        ++g_beeps;
+        return true;
+    }
+    bool InterceptHelp(uint32_t id) override
+    {
+        ++g_helps;
+        g_lastHelp = id;
+        return true;
+    }
+};
+
+SeamHook g_hook;
 
 } // namespace
 
@@ -62,12 +97,7 @@ void TestSeam::InitApplication(int& argc, char** argv)
     if (std::getenv("TABRIX_KEEP_TEST_FILES"))
         settings->setAutoRemove(false);
     Config::SetDirectory(String(settings->path().toLocal8Bit().constData()));
-    g_testMode = true;
-}
-
-bool TestSeam::IsTestMode()
-{
-    return g_testMode;
+    InteractionHook::Install(&g_hook);
 }
 
 void TestSeam::PushModalAnswer(int16_t result)
@@ -93,33 +123,9 @@ void TestSeam::ClearModalLog()
     g_answers.clear();
 }
 
-bool TestSeam::InterceptModal(const ModalRun& run, int16_t& result)
-{
-    g_modalLog.push_back(run);
-    if (g_answers.empty()) {
-        if (!g_testMode)
-            return false;
-        result = 0;
-        return true;
-    }
-    ModalAnswer answer = g_answers.front();
-    g_answers.pop_front();
-    if (answer.action)
-        answer.action(run);
-    if (answer.show)
-        return false;
-    result = answer.result;
-    return true;
-}
-
 uint32_t TestSeam::GetBeepCount()
 {
     return g_beeps;
-}
-
-void TestSeam::CountBeep()
-{
-    ++g_beeps;
 }
 
 uint32_t TestSeam::GetHelpCount()
@@ -130,12 +136,6 @@ uint32_t TestSeam::GetHelpCount()
 uint32_t TestSeam::GetLastHelpId()
 {
     return g_lastHelp;
-}
-
-void TestSeam::CountHelp(uint32_t id)
-{
-    ++g_helps;
-    g_lastHelp = id;
 }
 
 void TestSeam::ResetCounters()

@@ -1,4 +1,4 @@
-#include "toolkit/win/testinput.h"
+#include "toolkit/win/test/testinput.h"
 
 #include "toolkit/win/keycode.h"
 #include "toolkit/win/qtbridge.h"

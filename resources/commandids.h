@@ -1,22 +1,11 @@
 #pragma once
 // Command ids. Every menu item, tool-box button and notification between the
 // windows of a sheet is one of these 16-bit numbers, passed by a direct call
-// to MainFrame::DispatchCommand. Menu and tool-box ids equal the item ids of
-// their resources; 1978..1999 are internal notifications.
+// to MainFrame::DispatchCommand (child windows and the sheet core send them
+// through SheetHost::SendCommand). Menu and tool-box ids equal the item ids of
+// their resources (the resource ids themselves are in resources/resourceids.h);
+// 1978..1999 are internal notifications.
 #include <cstdint>
-
-// Popups of the menu bars (never dispatched)
-constexpr uint16_t MENU_FILE = 1100;
-constexpr uint16_t MENU_EDIT = 1200;
-constexpr uint16_t MENU_FORMAT = 1300;
-constexpr uint16_t MENU_OPTIONS = 1500;
-constexpr uint16_t MENU_WINDOW = 1600;
-constexpr uint16_t MENU_HELP = 1700;
-
-// Menu bars and the frame's tool box (resource ids)
-constexpr uint16_t MENUBAR_SHEET = 1000;
-constexpr uint16_t MENUBAR_NOSHEET = 1050;
-constexpr uint16_t TOOLBOX_FRAME = 1000;
 
 // File
 constexpr uint16_t CMD_NEW = 1101;

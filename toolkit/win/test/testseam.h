@@ -1,11 +1,12 @@
 #pragma once
 // Test seams of the window library: scripted answers for every modal run, counters for beeps
-// and help requests, running idle handlers and timers on demand, window screenshots.
-// The program itself never uses these, except that the library reports its modal runs here.
+// and help requests, running idle handlers and timers on demand, window screenshots. Part of
+// the test library, which only test programs link; it answers the library's modal runs, beeps
+// and help requests through the interaction hook it installs.
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/color.h"
-#include "toolkit/win/winbits.h"
+#include "toolkit/win/interactionhook.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,32 +14,6 @@
 
 class OutputDevice;
 class Window;
-
-/// The kinds of modal run.
-enum ModalKind : uint16_t
-{
-    MODAL_DIALOG = 0,
-    MODAL_MESSBOX = 1,
-    MODAL_FILEDIALOG = 2,
-    MODAL_FONTDIALOG = 3,
-    MODAL_PRINTDIALOG = 4,
-    MODAL_PRINTERSETUPDIALOG = 5
-};
-
-/// What a modal run shows. object is the Toolkit object being run: ModalDialog*, MessBox*,
-/// FileDialog*, FontDialog*, PrintDialog* or PrinterSetupDialog*, by kind; a responder may
-/// use its public operations (set controls, a path, a font) before it answers.
-struct ModalRun
-{
-    ModalKind kind = MODAL_DIALOG;
-    uint16_t resId = 0;   // the resource it was built from, 0 when none
-    uint16_t boxKind = 0; // message boxes: RBK_INFO, RBK_WARNING, RBK_ERROR, RBK_QUERY
-    WinBits style = 0;    // message boxes: buttons and default button
-    String title;
-    String text; // message boxes: the message
-    void* object = nullptr;
-    Window* parent = nullptr;
-};
 
 /// The answer to a modal run: the value Execute returns, and what to do first.
 struct ModalAnswer
@@ -55,10 +30,10 @@ class TestSeam
 public:
     /// Creates the Qt application for tests (the offscreen platform unless QT_QPA_PLATFORM
     /// says otherwise), fixes 96 dpi, the Fusion style and the packaged fonts, puts the
-    /// settings directory in a fresh temporary directory and switches test mode on: modal runs
-    /// without a scripted answer return 0 (Cancel) instead of waiting for a user.
+    /// settings directory in a fresh temporary directory and installs the seam as the
+    /// interaction hook: modal runs without a scripted answer return 0 (Cancel) instead of
+    /// waiting for a user, beeps and help requests are counted and neither heard nor shown.
     static void InitApplication(int& argc, char** argv);
-    static bool IsTestMode();
 
     // Modal runs
     /// Answers are used first in, first out, one per modal run.
@@ -67,16 +42,11 @@ public:
     /// Every modal run so far, in order.
     static const std::vector<ModalRun>& GetModalLog();
     static void ClearModalLog();
-    /// Called by the library for each modal run: records it; true when it was answered here
-    /// (result set), false when it must be shown for real.
-    static bool InterceptModal(const ModalRun& run, int16_t& result);
 
     // Counters
     static uint32_t GetBeepCount();
-    static void CountBeep();
     static uint32_t GetHelpCount();
     static uint32_t GetLastHelpId();
-    static void CountHelp(uint32_t id);
     static void ResetCounters();
 
     // The loop's work, on demand
