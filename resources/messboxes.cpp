@@ -17,6 +17,19 @@ const ResMessBox MESSBOXES[] = {
     {5010, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be cut!", nullptr},
     {5011, RBK_WARNING, YES_NO | DEF_NO, "Are you sure?", nullptr},
     {5012, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be copied!", nullptr},
+    {5013, RBK_QUERY, YES_NO | DEF_NO,
+     "The file was changed on disk since this window read or saved it, by another program or "
+     "another window.\nReplace it with this document?",
+     nullptr},
+    {5014, RBK_QUERY, YES_NO | DEF_YES,
+     "The folder of this file is not writable. A save writes a new file beside the old one and "
+     "then puts it in the old one's place, so the document cannot be saved there; the file is "
+     "unchanged.\nSave the document in another folder with Save as?",
+     nullptr},
+    {5015, RBK_QUERY, YES_NO | DEF_NO,
+     "This file has further names (hard links). Saving gives this name a new file; the other "
+     "names keep the old content.\nSave anyway?",
+     nullptr},
     // 9200-9299: boxes used by the window library's own tests.
     {9200, RBK_ERROR, OK_CANCEL | DEF_OK, "Stop function execution?", nullptr},
     {9201, RBK_WARNING, YES_NO_CANCEL | DEF_YES, "Save changes?", nullptr},

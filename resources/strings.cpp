@@ -47,6 +47,8 @@ const ResString STRINGS[] = {
     {6130, "The file could not be opened."},
     {6131, "The file could not be read completely."},
     {6132, "The file could not be saved."},
+    {6133, "This name belongs to no ordinary file (it is a folder, a device or a pipe), so the "
+           "document was not saved. Choose another name with Save as."},
 };
 
 } // namespace

@@ -140,9 +140,9 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         EXPECT_FALSE(sheet.GetModel().IsModified());
         EXPECT_TRUE(Messages().empty());
 
+        delete &sheet; // a window that still holds the file would be activated instead
         SheetWindow* opened = Open(file, c.openFilter);
         ASSERT_NE(opened, nullptr);
-        ASSERT_NE(opened, &sheet);
         SheetModel& model = opened->GetModel();
         EXPECT_STREQ(opened->GetFileType().GetStr(), c.typeAfterOpen);
         EXPECT_STREQ(opened->GetPath().GetStr(), file.string().c_str());
@@ -161,6 +161,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         Run(CMD_SAVE);
         EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
         EXPECT_FALSE(model.IsModified());
+        delete opened;
         SheetWindow* again = Open(file, c.openFilter);
         EXPECT_EQ(again->GetModel().GetCell(2, 2)->value.GetVal(), 8.0);
         CloseAllSheets();
