@@ -4,10 +4,18 @@
 
 #include "app/commandids.h"
 #include "app/filterstatuswindow.h"
+#include "app/sheetaccess.h"
+#include "tests/files/ordinaryuser.h"
+#include "toolkit/tools/direntry.h"
+#include "toolkit/tools/resid.h"
 #include "toolkit/win/menu.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -329,4 +337,366 @@ TEST_F(SheetFileTest, TheStatusWindowShowsTextsAndMeasuresOnTheScreen)
     EXPECT_GT(largeX.Width(), smallX.Width());
     EXPECT_GT(largeX.Height(), smallX.Height());
     EXPECT_EQ(status.GetTextSizeX(nullptr), own); // measuring leaves the window's font alone
+}
+
+namespace {
+
+std::vector<std::string> NamesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Another process appends to the file, as another program would.
+void AppendFromAnotherProcess(const fs::path& file, const std::string& bytes)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(file.c_str(), O_WRONLY | O_APPEND);
+        _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+uint16_t LastBoxId()
+{
+    const std::vector<ModalRun>& log = TestSeam::GetModalLog();
+    return log.empty() || log.back().kind != MODAL_MESSBOX ? 0 : log.back().resId;
+}
+
+} // namespace
+
+// Another program, or a second copy of this one, wrote the file since this window read or
+// saved it: Save and Save as ask before they replace that file.
+TEST_F(SheetFileTest, AsksBeforeReplacingAFileChangedOnDisk)
+{
+    const fs::path file = m_dir / "shared.TB";
+    SheetWindow& mine = Sheet();
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    AppendFromAnotherProcess(file, "theirs");
+    const std::string theirs = ReadFile(file);
+
+    Put(0, 0, "2");
+    TestSeam::ClearModalLog();
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5013);
+    AnswerFileDialog(file.string(), "Tabrix"); // Save as under the same name
+    Answer(RET_NO);
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(LastBoxId(), 5013);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(ReadFile(file), theirs);
+    EXPECT_TRUE(Model().IsModified());
+
+    Answer(RET_YES);
+    Run(CMD_SAVE);
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_NE(ReadFile(file), theirs);
+    Put(0, 0, "3");
+    Run(CMD_SAVE); // its own version: no question
+    EXPECT_EQ(Messages().size(), 3u);
+
+    // A second window on the file, as a second copy of the program holds it: each window
+    // knows only the version it read or wrote itself.
+    SheetWindow* second = CreateSheetFromFile(String(file.c_str()), String("Tabrix"));
+    second->MDIActivate();
+    second->CommitEntry(String("4"), Pair(0, 0));
+    Run(CMD_SAVE);
+    EXPECT_EQ(Messages().size(), 3u);
+    mine.MDIActivate();
+    Put(0, 0, "5");
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5013);
+    EXPECT_EQ(ReadFile(file).find('5'), std::string::npos);
+}
+
+// A save replaces the file under this name only (its other names keep the old content), so it
+// asks first.
+TEST_F(SheetFileTest, AsksBeforeASavePartsAFileFromItsOtherNames)
+{
+    const fs::path file = m_dir / "a.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    fs::create_hard_link(file, m_dir / "b.TB");
+    const std::string old = ReadFile(file);
+    Put(0, 0, "2");
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5015);
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_TRUE(Model().IsModified());
+    Answer(RET_YES);
+    Run(CMD_SAVE);
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_NE(ReadFile(file), old);
+    EXPECT_EQ(ReadFile(m_dir / "b.TB"), old);
+    TestSeam::ClearModalLog();
+    Put(0, 0, "3");
+    Run(CMD_SAVE); // one name now: no question
+    EXPECT_TRUE(Messages().empty());
+}
+
+// What stops a save before it begins is told as it is, and nothing changes on disk: a folder
+// that takes no new file (the way out offered: Save as elsewhere), a name that is no file.
+TEST_F(SheetFileTest, TellsWhyASaveCouldNotBegin)
+{
+    const fs::path locked = m_dir / "locked";
+    const fs::path elsewhere = m_dir / "elsewhere";
+    fs::create_directories(locked);
+    fs::create_directories(elsewhere);
+    fs::permissions(m_dir, fs::perms(0755));
+    fs::permissions(elsewhere, fs::perms(0777));
+    const fs::path file = locked / "book.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    const std::string old = ReadFile(file);
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(locked, fs::perms(0555));
+    Put(0, 0, "2");
+    {
+        filetest::OrdinaryUser user;
+        Answer(RET_NO);
+        Run(CMD_SAVE);
+        EXPECT_EQ(LastBoxId(), 5014);
+        EXPECT_TRUE(Model().IsModified());
+        Answer(RET_YES);
+        AnswerFileDialog((elsewhere / "book").string(), "Tabrix");
+        Run(CMD_SAVE);
+    }
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_STREQ(Sheet().GetPath().GetStr(), (elsewhere / "book.TB").c_str());
+    EXPECT_TRUE(fs::exists(elsewhere / "book.TB"));
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(NamesIn(locked), std::vector<std::string>{"book.TB"});
+    fs::permissions(locked, fs::perms(0755));
+
+    ASSERT_EQ(mkfifo((m_dir / "pipe.TB").c_str(), 0644), 0);
+    Put(0, 0, "3");
+    TestSeam::ClearModalLog();
+    AnswerFileDialog((m_dir / "pipe.TB").string(), "Tabrix");
+    Run(CMD_SAVE_AS);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], String(ResId(6133)).GetStr());
+    EXPECT_EQ(fs::status(m_dir / "pipe.TB").type(), fs::file_type::fifo);
+    EXPECT_TRUE(Model().IsModified());
+}
+
+TEST_F(SheetFileTest, OpeningAFileThatIsOpenActivatesItsWindow)
+{
+    const fs::path file = m_dir / "book.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    fs::create_directories(m_dir / "sub");
+    fs::create_symlink("book.TB", m_dir / "link.TB");
+    fs::create_hard_link(file, m_dir / "hard.TB");
+    SheetWindow& other = *new SheetWindow();
+    const uint16_t count = GetSheetApp()->GetWindowCount();
+    for (const fs::path& name :
+         {file, m_dir / "link.TB", m_dir / "hard.TB", m_dir / "sub/../book.TB"}) {
+        SCOPED_TRACE(name.string());
+        other.MDIActivate();
+        Flush();
+        AnswerFileDialog(name.string(), "Tabrix");
+        Run(CMD_OPEN);
+        EXPECT_EQ(GetSheetApp()->GetWindowCount(), count);
+        EXPECT_EQ(GetMainFrame()->GetActiveSheet(), &Sheet());
+    }
+}
+
+// Save as with a typed name that gets its extension added: when the name so completed exists,
+// the user is asked (No shows the dialog again) before it is replaced.
+TEST_F(SheetFileTest, SaveAsAsksBeforeReplacingTheNameItCompletes)
+{
+    const fs::path file = m_dir / "book.CSV";
+    WriteFile(file, "old");
+    Put(0, 0, "1");
+    AnswerFileDialog((m_dir / "book").string(), "CSV");
+    Answer(RET_NO);
+    Answer(0); // the dialog shown again is cancelled
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "This file already exists.\nDo you want to replace it?");
+    EXPECT_STREQ(RunsOf(MODAL_MESSBOX)[0].title.GetStr(), file.c_str());
+    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_TRUE(Model().IsModified());
+
+    AnswerFileDialog((m_dir / "book").string(), "CSV");
+    Answer(RET_YES);
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(ReadFile(file), "1\r\n");
+    EXPECT_STREQ(Sheet().GetPath().GetStr(), file.c_str());
+    EXPECT_FALSE(Model().IsModified());
+}
+
+// Names are the system's bytes from the file dialog to the disk and back, and the title shows
+// them as they read. The dialog answers in UTF-8; a byte that is no UTF-8 it shows (and
+// answers) as U+FFFD, and the file is found again by its real name.
+TEST_F(SheetFileTest, NamesKeepTheirBytesFromTheDialogToTheDisk)
+{
+    const char* names[] = {
+        "M\xC3\xBC"
+        "ller.TB",                               // a letter of Windows-1252
+        "\xE6\x97\xA5\xE6\x9C\xAC.TB",           // two that it lacks
+        "\xE4\xB8\xAD\xE5\x9B\xBD.TB",           // ... and two more: a file of its own
+        "a b \xE2\x82\xAC \xF0\x9F\x93\x88.CSV", // blanks, a euro sign, a chart
+    };
+    int n = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        SheetWindow& sheet = *new SheetWindow();
+        sheet.MDIActivate();
+        sheet.CommitEntry(String(std::to_string(++n).c_str()), Pair(0, 0));
+        const fs::path file = m_dir / name;
+        AnswerFileDialog(file.string(),
+                         DirEntry(String(name)).GetExtension() == "CSV" ? "CSV" : "Tabrix");
+        Run(CMD_SAVE);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_STREQ(sheet.GetPath().GetStr(), file.c_str());
+        EXPECT_EQ(TestSeam::GetShownTitle(sheet), file.string());
+        delete &sheet;
+        SheetWindow* opened =
+            Open(file, DirEntry(String(name)).GetExtension() == "CSV" ? "CSV" : "Tabrix");
+        EXPECT_EQ(opened->GetModel().GetCell(0, 0)->value.GetVal(), double(n));
+        delete opened;
+    }
+    EXPECT_EQ(NamesIn(m_dir).size(), 4u);
+
+    // Files whose names are no UTF-8: Qt's dialog answers with U+FFFD for such bytes.
+    struct Case
+    {
+        const char* onDisk;
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"M\xFCller.CSV", "M\xEF\xBF\xBDller.CSV"},
+        {"caf\xE9.CSV", "caf\xEF\xBF\xBD.CSV"},
+        {"\xFF\xFE.CSV", "\xEF\xBF\xBD\xEF\xBF\xBD.CSV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        WriteFile(m_dir / c.onDisk, "7\r\n");
+        SheetWindow* sheet = Open(m_dir / c.answered, "CSV");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_STREQ(sheet->GetPath().GetStr(), (m_dir / c.onDisk).c_str());
+        EXPECT_EQ(TestSeam::GetShownTitle(*sheet), (m_dir / c.answered).string());
+        EXPECT_EQ(sheet->GetModel().GetCell(0, 0)->value.GetVal(), 7.0);
+        sheet->CommitEntry(String("8"), Pair(0, 0));
+        Run(CMD_SAVE);
+        EXPECT_EQ(ReadFile(m_dir / c.onDisk), "8\r\n");
+        // Save as, keeping the name the dialog shows: the same file, which the dialog could
+        // not tell exists, so the question comes from here.
+        sheet->CommitEntry(String("9"), Pair(0, 0));
+        TestSeam::ClearModalLog();
+        AnswerFileDialog((m_dir / c.answered).string(), "CSV");
+        Answer(RET_YES);
+        Run(CMD_SAVE_AS);
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  "This file already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(ReadFile(m_dir / c.onDisk), "9\r\n");
+        EXPECT_FALSE(fs::exists(m_dir / c.answered));
+    }
+
+    // Two names that read alike: neither is taken for the other.
+    WriteFile(m_dir / "x\xFE.CSV", "1\r\n");
+    WriteFile(m_dir / "x\xFD.CSV", "2\r\n");
+    TestSeam::ClearModalLog();
+    SheetWindow* sheet = Open(m_dir / "x\xEF\xBF\xBD.CSV", "CSV");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file could not be opened."});
+    EXPECT_STREQ(sheet->GetPath().GetStr(), "NoName");
+    EXPECT_EQ(ReadFile(m_dir / "x\xFE.CSV"), "1\r\n");
+    EXPECT_EQ(ReadFile(m_dir / "x\xFD.CSV"), "2\r\n");
+}
+
+// The command line names a file by its bytes (blanks, UTF-8 or not, relative to the current
+// directory) and opens it with the reader its content or, for text, its extension chooses.
+TEST_F(SheetFileTest, TheCommandLineOpensEveryTypeByContentOrName)
+{
+    Put(0, 0, "42");
+    const std::pair<const char*, const char*> saved[] = {
+        {"Tabrix", "src.TB"}, {"WK1", "src.WK1"}, {"WKS", "src.WKS"}, {"CSV", "src.CSV"}};
+    for (const auto& [filter, name] : saved) {
+        AnswerFileDialog((m_dir / name).string(), filter);
+        Run(CMD_SAVE_AS);
+    }
+    WriteFile(m_dir / "src.DBF", SmallDbf());
+    struct Case
+    {
+        const char* source;
+        const char* word; // as the command line gives it, relative to m_dir
+        const char* type;
+    };
+    const Case cases[] = {
+        {"src.TB", "own.TB", "Tabrix"},
+        {"src.TB", "own.csv", "Tabrix"}, // the content wins over a misleading extension
+        {"src.WK1", "sheet.wk1", "WK1"},
+        {"src.WKS", "sheet", "WKS"},
+        {"src.DBF", "people.dbf", "DBF"},
+        {"src.CSV", "data.csv", "CSV"},
+        {"src.CSV", "data.TXT", "CSV"},
+        {"src.CSV",
+         "M\xC3\xBC"
+         "ller und S\xF6hne 2024.csv",
+         "CSV"},
+    };
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(m_dir.c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        fs::copy_file(m_dir / c.source, m_dir / c.word, fs::copy_options::overwrite_existing);
+        TestSeam::ClearModalLog();
+        SheetApplication::OpenCommandLineDocument(c.word);
+        SheetWindow* sheet = GetMainFrame()->GetActiveSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_STREQ(sheet->GetPath().GetStr(), (m_dir / c.word).c_str());
+        EXPECT_STREQ(sheet->GetFileType().GetStr(), c.type);
+        EXPECT_EQ(TextAtOf(*sheet, 0, 0), std::string(c.type) == "DBF" ? "NAME" : "42");
+        if (std::string(c.type) != "DBF") { // which only Save as writes
+            sheet->CommitEntry(String("43"), Pair(1, 1));
+            Run(CMD_SAVE);
+            EXPECT_FALSE(sheet->GetModel().IsModified());
+            EXPECT_TRUE(Messages().empty());
+        }
+        delete sheet;
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(NamesIn(m_dir).size(), 5u + std::size(cases));
+}
+
+// A sheet as wide and as high as it goes, saved as CSV, reads back row for row: a complete
+// read, the window keeps its path.
+TEST_F(SheetFileTest, AFullSheetSavedAsCsvReadsBackWhole)
+{
+    Put(0, 0, "1");
+    Put(255, 0, "2");
+    Put(0, 8191, "3");
+    Put(255, 8191, "4");
+    const fs::path file = m_dir / "full.CSV";
+    AnswerFileDialog(file.string(), "CSV");
+    Run(CMD_SAVE);
+    delete &Sheet();
+    TestSeam::ClearModalLog();
+    SheetWindow* sheet = Open(file, "CSV");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    SheetModel& model = sheet->GetModel();
+    EXPECT_EQ(model.GetCell(255, 0)->value.GetVal(), 2.0);
+    EXPECT_EQ(model.GetCell(0, 8191)->value.GetVal(), 3.0);
+    EXPECT_EQ(model.GetCell(255, 8191)->value.GetVal(), 4.0);
+    EXPECT_EQ(model.GetUsedArea(), Rectangle(0, 0, 255, 8191));
 }

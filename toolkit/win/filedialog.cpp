@@ -71,15 +71,17 @@ void FileDialog::SetDefaultExt(const String& extension)
 }
 
 // The answer, as the system's bytes, made absolute; saving, a name without an extension gets
-// the chosen filter's. True when the extension was added.
+// the chosen filter's. True when the name differs from the one the dialog answered with (an
+// extension added, or the real bytes of a name it showed with U+FFFD).
 bool FileDialog::FinishPath()
 {
     if (m_path.IsEmpty())
         return false;
+    const String answered = m_path;
     DirEntry entry(QtBridge::ResolveShownPath(m_path));
+    bool changed = entry.GetFull() != answered;
     if (entry.GetFull().GetChar(0) != '/')
         entry = DirEntry::GetCurrentDir().Join(entry.GetFull());
-    bool completed = false;
     if ((m_style & WB_SAVEAS) && entry.GetExtension().IsEmpty()) {
         String ext;
         for (const Filter& f : m_filters)
@@ -89,15 +91,15 @@ bool FileDialog::FinishPath()
             ext = m_defaultExt;
         if (!ext.IsEmpty()) {
             entry = DirEntry(entry.GetFull() + "." + ext);
-            completed = true;
+            changed = true;
         }
     }
     m_path = entry.GetFull();
-    return completed;
+    return changed;
 }
 
 // The dialog itself asks before a name that exists is replaced, but it never sees the name
-// once the extension is added: that one is asked here.
+// FinishPath made of its answer: that one is asked here.
 bool FileDialog::MayReplace() const
 {
     struct stat st;
@@ -115,7 +117,7 @@ int16_t FileDialog::Execute()
         const int16_t result = Run();
         if (!result)
             return 0;
-        if (!FinishPath() || MayReplace())
+        if (!FinishPath() || !(m_style & WB_SAVEAS) || MayReplace())
             return result;
     }
 }

@@ -13,10 +13,10 @@ class Window;
 /// file system's bytes, whatever they are; a name the dialog shows with U+FFFD for bytes that
 /// are no UTF-8 is taken back to the file's real bytes. Saving: a name typed without an
 /// extension gets the chosen filter's extension (when that filter is a plain "*.EXT"), else
-/// the default extension, and when the name so completed exists the user is asked before it
-/// is replaced (No shows the dialog again). Through the test seam (object: FileDialog*; a
-/// responder calls SetPath with the answer as the dialog gives it, in UTF-8, and SetCurFilter,
-/// then answers 1).
+/// the default extension, and when the name so completed (or taken back to its real bytes)
+/// exists the user is asked before it is replaced (No shows the dialog again). Through the test
+/// seam (object: FileDialog*; a responder calls SetPath with the answer as the dialog gives it, in
+/// UTF-8, and SetCurFilter, then answers 1).
 class FileDialog
 {
 public:

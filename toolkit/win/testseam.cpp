@@ -191,6 +191,12 @@ bool TestSeam::GetWidgetFont(const Window& window, String& face, int32_t& pixelH
     return true;
 }
 
+std::string TestSeam::GetShownTitle(const Window& window)
+{
+    const QWidget* widget = QtBridge::GetWidget(&window);
+    return widget ? widget->windowTitle().toStdString() : std::string();
+}
+
 Color TestSeam::GetPixel(const OutputDevice& device, const Point& pixel)
 {
     const QImage* image = QtBridge::GetImage(device);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class OutputDevice;
@@ -98,4 +99,6 @@ public:
     /// The face and the pixel height of the font the system draws a window's widget in
     /// (controls); false when the window has no widget.
     static bool GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight);
+    /// The title the system shows for a window, in UTF-8 ("" when it has no widget).
+    static std::string GetShownTitle(const Window& window);
 };
