@@ -262,8 +262,11 @@ void SheetWindow::SaveDocumentAs()
     // A name typed without an extension gets the chosen filter's (the dialog does that); this
     // is only the fallback.
     dialog.SetDefaultExt(String("*.TB"));
+    // The document's own name and type to start from.
     if (m_path != String(ResId(STR_NONAME)))
         dialog.SetPath(m_path);
+    if (IsWritableType(m_fileType))
+        dialog.SetCurFilter(m_fileType);
     if (!dialog.Execute())
         return;
     const String oldPath = m_path;

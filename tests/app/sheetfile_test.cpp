@@ -9,6 +9,7 @@
 #include "toolkit/tools/direntry.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/menu.h"
+#include "toolkit/win/timer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -699,4 +700,60 @@ TEST_F(SheetFileTest, AFullSheetSavedAsCsvReadsBackWhole)
     EXPECT_EQ(model.GetCell(0, 8191)->value.GetVal(), 3.0);
     EXPECT_EQ(model.GetCell(255, 8191)->value.GetVal(), 4.0);
     EXPECT_EQ(model.GetUsedArea(), Rectangle(0, 0, 255, 8191));
+}
+
+namespace {
+
+// Accepts the system's file dialog once it runs for real, or cancels it should that fail.
+struct DialogCloser
+{
+    Timer accept;
+    Timer safety;
+    long Accept(Timer*)
+    {
+        (void)TestSeam::EndSystemDialog(true);
+        return 0;
+    }
+    long Safety(Timer*)
+    {
+        (void)TestSeam::EndSystemDialog(false);
+        return 0;
+    }
+    void Start()
+    {
+        accept.ChangeTimeout(50);
+        accept.ChangeTimeoutHdl(Link(this, &DialogCloser::Accept));
+        accept.Start();
+        safety.ChangeTimeout(3000);
+        safety.ChangeTimeoutHdl(Link(this, &DialogCloser::Safety));
+        safety.Start();
+    }
+};
+
+} // namespace
+
+// The system's own file dialog, run for real: Save as starts from the document's name and
+// type, shown as the name reads; accepted unchanged, it is the same file again.
+TEST_F(SheetFileTest, TheFileDialogGivesBackANameThatIsNoUtf8)
+{
+    const fs::path file = m_dir / "caf\xE9 r\xC3\xA9sum\xC3\xA9.CSV";
+    WriteFile(file, "7\r\n");
+    SheetApplication::OpenCommandLineDocument(file.c_str());
+    SheetWindow* sheet = GetMainFrame()->GetActiveSheet();
+    ASSERT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    sheet->CommitEntry(String("9"), Pair(0, 0));
+    TestSeam::ClearModalLog();
+    DialogCloser closer;
+    ModalAnswer dialog;
+    dialog.show = true;
+    dialog.action = [&closer](const ModalRun&) { closer.Start(); };
+    TestSeam::PushModalAnswer(dialog);
+    Answer(RET_YES); // the file exists: replace it
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"This file already exists.\nDo you want to replace it?"});
+    EXPECT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    EXPECT_STREQ(sheet->GetFileType().GetStr(), "CSV");
+    EXPECT_EQ(ReadFile(file), "9\r\n");
+    EXPECT_EQ(NamesIn(m_dir).size(), 1u);
 }

@@ -36,7 +36,7 @@ void FromQt(const QPrinter& q, JobSetup& s)
                          ? String()
                          : QtBridge::FromQString(q.printerName()));
     if (q.outputFormat() == QPrinter::PdfFormat)
-        s.SetOutputFile(QtBridge::PathFromQString(q.outputFileName()));
+        s.SetOutputFile(QtBridge::ResolveShownPath(QtBridge::PathFromQString(q.outputFileName())));
     s.SetOrientation(q.pageLayout().orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE
                                                                             : ORIENTATION_PORTRAIT);
     const QSizeF mm = q.pageLayout().pageSize().size(QPageSize::Millimeter);

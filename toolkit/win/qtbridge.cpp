@@ -66,8 +66,7 @@ QString QtBridge::PathToQString(const String& path)
 String QtBridge::PathFromQString(const QString& shown)
 {
     const QByteArray bytes = QFile::encodeName(shown);
-    return ResolveShownPath(
-        String(bytes.constData(), uint16_t(std::min<qsizetype>(bytes.size(), STRING_MAXLEN))));
+    return String(bytes.constData(), uint16_t(std::min<qsizetype>(bytes.size(), STRING_MAXLEN)));
 }
 
 namespace {

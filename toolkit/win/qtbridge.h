@@ -43,8 +43,8 @@ public:
     // are the one place where they meet (qtbridge.cpp)
     /// The path as it reads: UTF-8, a byte that is no UTF-8 shown as U+FFFD.
     static QString PathToQString(const String& path);
-    /// The system's bytes of a path as Qt shows it (a file dialog's answer): its UTF-8, then
-    /// ResolveShownPath.
+    /// The bytes of a path as Qt shows it (a file dialog's answer): its UTF-8. Where Qt showed
+    /// bytes that are no UTF-8 as U+FFFD, ResolveShownPath finds the real ones.
     static String PathFromQString(const QString& shown);
     /// A path that does not exist but shows U+FFFD where a file name of its folder has bytes
     /// that are no UTF-8 becomes that file's real name, when exactly one file of the folder

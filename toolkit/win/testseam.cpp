@@ -8,6 +8,7 @@
 #include "toolkit/win/window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -188,6 +189,18 @@ bool TestSeam::GetWidgetFont(const Window& window, String& face, int32_t& pixelH
     const QFont font = widget->font();
     face = QtBridge::FromQString(font.family());
     pixelHeight = font.pixelSize();
+    return true;
+}
+
+bool TestSeam::EndSystemDialog(bool accept)
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    if (accept)
+        dialog->accept(); // a file dialog takes its typed name as the OK button would
+    else
+        dialog->reject();
     return true;
 }
 

@@ -87,6 +87,9 @@ public:
     static uint32_t RunIdle();
     /// Timers that are due now (see Timer::UseManualClock to make them due).
     static uint32_t RunPendingTimers();
+    /// Ends the dialog that runs modally on top, such as the system's file dialog, as its OK
+    /// (accept true) or Cancel button would; false when none runs.
+    static bool EndSystemDialog(bool accept);
 
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
