@@ -5,7 +5,7 @@
 #include "app/commandids.h"
 #include "app/filterstatuswindow.h"
 #include "app/sheetaccess.h"
-#include "tests/files/ordinaryuser.h"
+#include "tests/files/diskfiles.h"
 #include "toolkit/tools/direntry.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/menu.h"
@@ -19,24 +19,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
+using namespace filetest;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 /// A dBASE III table with the fields NAME (C 8) and COUNT (N 4), and one record.
 std::string SmallDbf()
@@ -180,7 +167,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
 TEST_F(SheetFileTest, DbfIsReadAndSavedOnlyThroughSaveAs)
 {
     const fs::path file = m_dir / "people.DBF";
-    WriteFile(file, SmallDbf());
+    WriteDiskFile(file, SmallDbf());
     SheetWindow* sheet = Open(file, "DBF");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(TextAtOf(*sheet, 0, 0), "NAME");
@@ -201,7 +188,7 @@ TEST_F(SheetFileTest, DbfIsReadAndSavedOnlyThroughSaveAs)
     TestSeam::PushModalAnswer(answer);
     Run(CMD_SAVE);
     EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
-    EXPECT_EQ(ReadFile(file), SmallDbf());
+    EXPECT_EQ(ReadDiskFile(file), SmallDbf());
     EXPECT_STREQ(sheet->GetFileType().GetStr(), "DBF");
 
     AnswerFileDialog((m_dir / "people").string(), "Tabrix");
@@ -233,7 +220,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
         TestSeam::ClearModalLog();
         const fs::path file = m_dir / c.name;
         if (c.contents)
-            WriteFile(file, c.contents);
+            WriteDiskFile(file, c.contents);
         SheetWindow* sheet = Open(file, c.filter);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(Messages().size(), 1u);
@@ -249,7 +236,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
         EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
         EXPECT_TRUE(sheet->GetModel().IsModified());
         if (c.contents) {
-            EXPECT_EQ(ReadFile(file), c.contents);
+            EXPECT_EQ(ReadDiskFile(file), c.contents);
         } else {
             EXPECT_FALSE(fs::exists(file));
         }
@@ -342,15 +329,6 @@ TEST_F(SheetFileTest, TheStatusWindowShowsTextsAndMeasuresOnTheScreen)
 
 namespace {
 
-std::vector<std::string> NamesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 /// Another process appends to the file, as another program would.
 void AppendFromAnotherProcess(const fs::path& file, const std::string& bytes)
 {
@@ -382,7 +360,7 @@ TEST_F(SheetFileTest, AsksBeforeReplacingAFileChangedOnDisk)
     AnswerFileDialog(file.string(), "Tabrix");
     Run(CMD_SAVE);
     AppendFromAnotherProcess(file, "theirs");
-    const std::string theirs = ReadFile(file);
+    const std::string theirs = ReadDiskFile(file);
 
     Put(0, 0, "2");
     TestSeam::ClearModalLog();
@@ -394,13 +372,13 @@ TEST_F(SheetFileTest, AsksBeforeReplacingAFileChangedOnDisk)
     Run(CMD_SAVE_AS);
     EXPECT_EQ(LastBoxId(), 5013);
     EXPECT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(ReadFile(file), theirs);
+    EXPECT_EQ(ReadDiskFile(file), theirs);
     EXPECT_TRUE(Model().IsModified());
 
     Answer(RET_YES);
     Run(CMD_SAVE);
     EXPECT_FALSE(Model().IsModified());
-    EXPECT_NE(ReadFile(file), theirs);
+    EXPECT_NE(ReadDiskFile(file), theirs);
     Put(0, 0, "3");
     Run(CMD_SAVE); // its own version: no question
     EXPECT_EQ(Messages().size(), 3u);
@@ -417,7 +395,7 @@ TEST_F(SheetFileTest, AsksBeforeReplacingAFileChangedOnDisk)
     Answer(RET_NO);
     Run(CMD_SAVE);
     EXPECT_EQ(LastBoxId(), 5013);
-    EXPECT_EQ(ReadFile(file).find('5'), std::string::npos);
+    EXPECT_EQ(ReadDiskFile(file).find('5'), std::string::npos);
 }
 
 // A save replaces the file under this name only (its other names keep the old content), so it
@@ -429,18 +407,18 @@ TEST_F(SheetFileTest, AsksBeforeASavePartsAFileFromItsOtherNames)
     AnswerFileDialog(file.string(), "Tabrix");
     Run(CMD_SAVE);
     fs::create_hard_link(file, m_dir / "b.TB");
-    const std::string old = ReadFile(file);
+    const std::string old = ReadDiskFile(file);
     Put(0, 0, "2");
     Answer(RET_NO);
     Run(CMD_SAVE);
     EXPECT_EQ(LastBoxId(), 5015);
-    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(ReadDiskFile(file), old);
     EXPECT_TRUE(Model().IsModified());
     Answer(RET_YES);
     Run(CMD_SAVE);
     EXPECT_FALSE(Model().IsModified());
-    EXPECT_NE(ReadFile(file), old);
-    EXPECT_EQ(ReadFile(m_dir / "b.TB"), old);
+    EXPECT_NE(ReadDiskFile(file), old);
+    EXPECT_EQ(ReadDiskFile(m_dir / "b.TB"), old);
     TestSeam::ClearModalLog();
     Put(0, 0, "3");
     Run(CMD_SAVE); // one name now: no question
@@ -461,12 +439,12 @@ TEST_F(SheetFileTest, TellsWhyASaveCouldNotBegin)
     Put(0, 0, "1");
     AnswerFileDialog(file.string(), "Tabrix");
     Run(CMD_SAVE);
-    const std::string old = ReadFile(file);
+    const std::string old = ReadDiskFile(file);
     fs::permissions(file, fs::perms(0666));
     fs::permissions(locked, fs::perms(0555));
     Put(0, 0, "2");
     {
-        filetest::OrdinaryUser user;
+        OrdinaryUser user;
         Answer(RET_NO);
         Run(CMD_SAVE);
         EXPECT_EQ(LastBoxId(), 5014);
@@ -478,7 +456,7 @@ TEST_F(SheetFileTest, TellsWhyASaveCouldNotBegin)
     EXPECT_FALSE(Model().IsModified());
     EXPECT_STREQ(Sheet().GetPath().GetStr(), (elsewhere / "book.TB").c_str());
     EXPECT_TRUE(fs::exists(elsewhere / "book.TB"));
-    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(ReadDiskFile(file), old);
     EXPECT_EQ(NamesIn(locked), std::vector<std::string>{"book.TB"});
     fs::permissions(locked, fs::perms(0755));
 
@@ -521,7 +499,7 @@ TEST_F(SheetFileTest, OpeningAFileThatIsOpenActivatesItsWindow)
 TEST_F(SheetFileTest, SaveAsAsksBeforeReplacingTheNameItCompletes)
 {
     const fs::path file = m_dir / "book.CSV";
-    WriteFile(file, "old");
+    WriteDiskFile(file, "old");
     Put(0, 0, "1");
     AnswerFileDialog((m_dir / "book").string(), "CSV");
     Answer(RET_NO);
@@ -531,13 +509,13 @@ TEST_F(SheetFileTest, SaveAsAsksBeforeReplacingTheNameItCompletes)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "This file already exists.\nDo you want to replace it?");
     EXPECT_STREQ(RunsOf(MODAL_MESSBOX)[0].title.GetStr(), file.c_str());
-    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(ReadDiskFile(file), "old");
     EXPECT_TRUE(Model().IsModified());
 
     AnswerFileDialog((m_dir / "book").string(), "CSV");
     Answer(RET_YES);
     Run(CMD_SAVE_AS);
-    EXPECT_EQ(ReadFile(file), "1\r\n");
+    EXPECT_EQ(ReadDiskFile(file), "1\r\n");
     EXPECT_STREQ(Sheet().GetPath().GetStr(), file.c_str());
     EXPECT_FALSE(Model().IsModified());
 }
@@ -588,7 +566,7 @@ TEST_F(SheetFileTest, NamesKeepTheirBytesFromTheDialogToTheDisk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onDisk);
-        WriteFile(m_dir / c.onDisk, "7\r\n");
+        WriteDiskFile(m_dir / c.onDisk, "7\r\n");
         SheetWindow* sheet = Open(m_dir / c.answered, "CSV");
         ASSERT_NE(sheet, nullptr);
         EXPECT_STREQ(sheet->GetPath().GetStr(), (m_dir / c.onDisk).c_str());
@@ -596,7 +574,7 @@ TEST_F(SheetFileTest, NamesKeepTheirBytesFromTheDialogToTheDisk)
         EXPECT_EQ(sheet->GetModel().GetCell(0, 0)->value.GetVal(), 7.0);
         sheet->CommitEntry(String("8"), Pair(0, 0));
         Run(CMD_SAVE);
-        EXPECT_EQ(ReadFile(m_dir / c.onDisk), "8\r\n");
+        EXPECT_EQ(ReadDiskFile(m_dir / c.onDisk), "8\r\n");
         // Save as, keeping the name the dialog shows: the same file, which the dialog could
         // not tell exists, so the question comes from here.
         sheet->CommitEntry(String("9"), Pair(0, 0));
@@ -606,19 +584,19 @@ TEST_F(SheetFileTest, NamesKeepTheirBytesFromTheDialogToTheDisk)
         Run(CMD_SAVE_AS);
         EXPECT_EQ(Messages(), std::vector<std::string>{
                                   "This file already exists.\nDo you want to replace it?"});
-        EXPECT_EQ(ReadFile(m_dir / c.onDisk), "9\r\n");
+        EXPECT_EQ(ReadDiskFile(m_dir / c.onDisk), "9\r\n");
         EXPECT_FALSE(fs::exists(m_dir / c.answered));
     }
 
     // Two names that read alike: neither is taken for the other.
-    WriteFile(m_dir / "x\xFE.CSV", "1\r\n");
-    WriteFile(m_dir / "x\xFD.CSV", "2\r\n");
+    WriteDiskFile(m_dir / "x\xFE.CSV", "1\r\n");
+    WriteDiskFile(m_dir / "x\xFD.CSV", "2\r\n");
     TestSeam::ClearModalLog();
     SheetWindow* sheet = Open(m_dir / "x\xEF\xBF\xBD.CSV", "CSV");
     EXPECT_EQ(Messages(), std::vector<std::string>{"The file could not be opened."});
     EXPECT_STREQ(sheet->GetPath().GetStr(), "NoName");
-    EXPECT_EQ(ReadFile(m_dir / "x\xFE.CSV"), "1\r\n");
-    EXPECT_EQ(ReadFile(m_dir / "x\xFD.CSV"), "2\r\n");
+    EXPECT_EQ(ReadDiskFile(m_dir / "x\xFE.CSV"), "1\r\n");
+    EXPECT_EQ(ReadDiskFile(m_dir / "x\xFD.CSV"), "2\r\n");
 }
 
 // The command line names a file by its bytes (blanks, UTF-8 or not, relative to the current
@@ -632,7 +610,7 @@ TEST_F(SheetFileTest, TheCommandLineOpensEveryTypeByContentOrName)
         AnswerFileDialog((m_dir / name).string(), filter);
         Run(CMD_SAVE_AS);
     }
-    WriteFile(m_dir / "src.DBF", SmallDbf());
+    WriteDiskFile(m_dir / "src.DBF", SmallDbf());
     struct Case
     {
         const char* source;
@@ -737,7 +715,7 @@ struct DialogCloser
 TEST_F(SheetFileTest, TheFileDialogGivesBackANameThatIsNoUtf8)
 {
     const fs::path file = m_dir / "caf\xE9 r\xC3\xA9sum\xC3\xA9.CSV";
-    WriteFile(file, "7\r\n");
+    WriteDiskFile(file, "7\r\n");
     SheetApplication::OpenCommandLineDocument(file.c_str());
     SheetWindow* sheet = GetMainFrame()->GetActiveSheet();
     ASSERT_STREQ(sheet->GetPath().GetStr(), file.c_str());
@@ -754,6 +732,6 @@ TEST_F(SheetFileTest, TheFileDialogGivesBackANameThatIsNoUtf8)
               std::vector<std::string>{"This file already exists.\nDo you want to replace it?"});
     EXPECT_STREQ(sheet->GetPath().GetStr(), file.c_str());
     EXPECT_STREQ(sheet->GetFileType().GetStr(), "CSV");
-    EXPECT_EQ(ReadFile(file), "9\r\n");
+    EXPECT_EQ(ReadDiskFile(file), "9\r\n");
     EXPECT_EQ(NamesIn(m_dir).size(), 1u);
 }

@@ -1,6 +1,6 @@
 // Saving through a new file on real files: modes and owners, links, what is no regular file,
 // stale temporary files, folders that take no new file.
-#include "ordinaryuser.h"
+#include "diskfiles.h"
 
 #include "files/savefile.h"
 
@@ -13,27 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace filetest;
 
 namespace {
-
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Write(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 /// Saves text to target; SFE_NONE when it was saved, else why not.
 SaveFileError Save(const fs::path& target, const std::string& text)
@@ -43,15 +29,6 @@ SaveFileError Save(const fs::path& target, const std::string& text)
         return file.GetError();
     EXPECT_TRUE(file.GetStream().WriteBytes(text.data(), text.size()));
     return file.Commit() ? SFE_NONE : file.GetError();
-}
-
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class SaveFileTest : public ::testing::Test
@@ -80,7 +57,7 @@ TEST_F(SaveFileTest, KeepsTheFilesModeOwnerAndGroup)
     for (const mode_t mode : {0600, 0640, 0604, 0664, 0751}) {
         SCOPED_TRACE(mode);
         const fs::path file = m_dir / "book.tb";
-        Write(file, "old");
+        WriteDiskFile(file, "old");
         ASSERT_EQ(chmod(file.c_str(), mode), 0);
         if (root) {
             ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
@@ -93,7 +70,7 @@ TEST_F(SaveFileTest, KeepsTheFilesModeOwnerAndGroup)
         if (root) {
             EXPECT_EQ(st.st_gid, 4322u);
         }
-        EXPECT_EQ(Read(file), "new");
+        EXPECT_EQ(ReadDiskFile(file), "new");
     }
     // A new file gets the mode any new file of the process gets.
     const mode_t umaskBefore = umask(027);
@@ -112,9 +89,9 @@ TEST_F(SaveFileTest, KeepsTheFilesModeOwnerAndGroup)
 TEST_F(SaveFileTest, WritesThroughSymbolicLinksAndKeepsThem)
 {
     fs::create_directories(m_dir / "sub");
-    Write(m_dir / "real.tb", "old");
-    Write(m_dir / "sub/real.tb", "old");
-    Write(m_dir / "sub/abs.tb", "old");
+    WriteDiskFile(m_dir / "real.tb", "old");
+    WriteDiskFile(m_dir / "sub/real.tb", "old");
+    WriteDiskFile(m_dir / "sub/abs.tb", "old");
     struct Case
     {
         const char* link;
@@ -136,11 +113,11 @@ TEST_F(SaveFileTest, WritesThroughSymbolicLinksAndKeepsThem)
         EXPECT_TRUE(fs::is_symlink(m_dir / c.link));
         EXPECT_EQ(fs::read_symlink(m_dir / c.link).string(), c.pointsTo);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / c.file)));
-        EXPECT_EQ(Read(m_dir / c.file), std::string("new ") + c.link);
+        EXPECT_EQ(ReadDiskFile(m_dir / c.file), std::string("new ") + c.link);
     }
-    EXPECT_EQ(Names(m_dir),
+    EXPECT_EQ(NamesIn(m_dir),
               (std::vector<std::string>{"a.tb", "b.tb", "c.tb", "d.tb", "e.tb", "real.tb", "sub"}));
-    EXPECT_EQ(Names(m_dir / "sub"),
+    EXPECT_EQ(NamesIn(m_dir / "sub"),
               (std::vector<std::string>{"abs.tb", "f.tb", "new.tb", "real.tb"}));
 
     // Links in a ring name no file: nothing is written, nothing left behind.
@@ -148,7 +125,7 @@ TEST_F(SaveFileTest, WritesThroughSymbolicLinksAndKeepsThem)
     fs::create_symlink("ring1.tb", m_dir / "ring2.tb");
     EXPECT_EQ(Save(m_dir / "ring1.tb", "new"), SFE_OPEN);
     EXPECT_TRUE(fs::is_symlink(m_dir / "ring1.tb"));
-    EXPECT_EQ(Names(m_dir).size(), 9u);
+    EXPECT_EQ(NamesIn(m_dir).size(), 9u);
 }
 
 TEST_F(SaveFileTest, RefusesWhatIsNoRegularFile)
@@ -181,7 +158,7 @@ TEST_F(SaveFileTest, RefusesWhatIsNoRegularFile)
         EXPECT_EQ(fs::status(m_dir / c.name).type(), c.type);
     }
     close(sock);
-    EXPECT_EQ(Names(m_dir),
+    EXPECT_EQ(NamesIn(m_dir),
               (std::vector<std::string>{"folder.tb", "link.tb", "pipe.tb", "socket.tb"}));
 }
 
@@ -189,12 +166,12 @@ TEST_F(SaveFileTest, RefusesWhatIsNoRegularFile)
 // keeps the old content. The sheet window asks before that happens.
 TEST_F(SaveFileTest, ReplacesAHardLinkedFileUnderThisNameOnly)
 {
-    Write(m_dir / "a.tb", "old");
+    WriteDiskFile(m_dir / "a.tb", "old");
     fs::create_hard_link(m_dir / "a.tb", m_dir / "b.tb");
     EXPECT_EQ(FileStamp::OfPath(String((m_dir / "a.tb").c_str())).linkCount, 2u);
     ASSERT_EQ(Save(m_dir / "a.tb", "new"), SFE_NONE);
-    EXPECT_EQ(Read(m_dir / "a.tb"), "new");
-    EXPECT_EQ(Read(m_dir / "b.tb"), "old");
+    EXPECT_EQ(ReadDiskFile(m_dir / "a.tb"), "new");
+    EXPECT_EQ(ReadDiskFile(m_dir / "b.tb"), "old");
     EXPECT_EQ(FileStamp::OfPath(String((m_dir / "b.tb").c_str())).linkCount, 1u);
 }
 
@@ -222,18 +199,18 @@ TEST_F(SaveFileTest, StaleTemporaryFilesNeverStopASave)
         if (c.link)
             fs::create_symlink("victim", temp);
         else
-            Write(temp, "stale");
+            WriteDiskFile(temp, "stale");
         if (c.victimExists)
-            Write(victim, "victim");
+            WriteDiskFile(victim, "victim");
         for (int save = 0; save < 2; ++save) {
             ASSERT_EQ(Save(m_dir / "book.tb", "new " + std::to_string(save)), SFE_NONE);
         }
-        EXPECT_EQ(Read(m_dir / "book.tb"), "new 1");
+        EXPECT_EQ(ReadDiskFile(m_dir / "book.tb"), "new 1");
         EXPECT_EQ(fs::is_symlink(temp), c.link);
         EXPECT_EQ(fs::exists(victim), c.victimExists);
-        EXPECT_EQ(Read(c.link ? victim : temp),
+        EXPECT_EQ(ReadDiskFile(c.link ? victim : temp),
                   c.link ? (c.victimExists ? "victim" : "") : "stale");
-        EXPECT_EQ(Names(m_dir).size(), c.victimExists ? 3u : 2u);
+        EXPECT_EQ(NamesIn(m_dir).size(), c.victimExists ? 3u : 2u);
     }
 }
 
@@ -243,10 +220,10 @@ TEST_F(SaveFileTest, TellsAFolderThatTakesNoNewFileFromOtherFailures)
 {
     const fs::path locked = m_dir / "locked";
     fs::create_directories(locked);
-    Write(locked / "book.tb", "old");
+    WriteDiskFile(locked / "book.tb", "old");
     fs::permissions(locked / "book.tb", fs::perms(0666));
     fs::permissions(locked, fs::perms(0555));
-    Write(m_dir / "readonly.tb", "old");
+    WriteDiskFile(m_dir / "readonly.tb", "old");
     fs::permissions(m_dir / "readonly.tb", fs::perms(0444));
     struct Case
     {
@@ -260,15 +237,15 @@ TEST_F(SaveFileTest, TellsAFolderThatTakesNoNewFileFromOtherFailures)
         {m_dir / "missing" / "book.tb", SFE_OPEN},
     };
     {
-        filetest::OrdinaryUser user;
+        OrdinaryUser user;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.target.string());
             EXPECT_EQ(Save(c.target, "new"), c.error);
         }
     }
-    EXPECT_EQ(Read(locked / "book.tb"), "old");
-    EXPECT_EQ(Names(locked), std::vector<std::string>{"book.tb"});
-    EXPECT_EQ(Read(m_dir / "readonly.tb"), "old");
-    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"locked", "readonly.tb"}));
+    EXPECT_EQ(ReadDiskFile(locked / "book.tb"), "old");
+    EXPECT_EQ(NamesIn(locked), std::vector<std::string>{"book.tb"});
+    EXPECT_EQ(ReadDiskFile(m_dir / "readonly.tb"), "old");
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"locked", "readonly.tb"}));
     fs::permissions(locked, fs::perms(0755));
 }
