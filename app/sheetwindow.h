@@ -7,6 +7,7 @@
 #include "app/printprogressdialog.h"
 #include "app/rowheader.h"
 #include "core/sheetmodel.h"
+#include "toolkit/tools/filestamp.h"
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/rectangle.h"
 #include "toolkit/tools/string.h"
@@ -102,6 +103,9 @@ public:
     bool LoadDocument();
     void SaveDocument();
     void SaveDocumentAs();
+    bool MayReplaceFile();
+    /// The title: the document's path as it reads, or the new sheet's name.
+    void ShowPathInTitle();
     void PrintSheet();
     void PrinterSetup();
     void ShowPreview();
@@ -199,6 +203,7 @@ private:
     int16_t m_columnHeaderHeight = 0;
     String m_path;
     String m_fileType;
+    FileStamp m_fileStamp; // the file as this window last read or wrote it
     Printer m_printer;
     SheetModel m_model;
     PrintProgressDialog m_printProgress;

@@ -28,6 +28,12 @@ bool IsGridPosition(uint16_t column, uint16_t row)
 
 } // namespace
 
+bool DocReader::Probe(const uint8_t* head, size_t length)
+{
+    const auto word = [head](size_t at) { return uint16_t(head[at] | head[at + 1] << 8); };
+    return length >= 6 && word(0) == REC_HEADER && word(4) == 0;
+}
+
 DocReader::DocReader(Stream& stream, SheetModel& sheet, const LengthScale& scale,
                      DocObjectHandler* objects)
     : m_in(stream), m_sheet(sheet), m_scale(scale), m_objects(objects)

@@ -32,6 +32,10 @@ public:
     DocReader(Stream& stream, SheetModel& sheet, const LengthScale& scale,
               DocObjectHandler* objects = nullptr);
 
+    /// True when the first bytes of a file (length of them) begin as the program's documents
+    /// do: a REC_HEADER with its reserved word 0.
+    static bool Probe(const uint8_t* head, size_t length);
+
     /// Reads and applies one record. True while more records may follow; false at REC_END
     /// (GetError is then ERR_NONE), at the end of the data, at an unknown tag or on a failure.
     [[nodiscard]] bool ReadRecord();

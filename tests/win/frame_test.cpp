@@ -432,9 +432,11 @@ TEST(ApplicationTest, IdleHandlersTimersAndTheLoop)
     EXPECT_FALSE(app->IsInExecute());
 }
 
-TEST(ApplicationTest, StartSplitsTheCommandLineIntoAtMostFortyWords)
+// The words are the arguments as the system gives them: a file name keeps its blanks and its
+// bytes (UTF-8 or not).
+TEST(ApplicationTest, StartTakesAtMostFortyWordsAsTheyCame)
 {
-    std::vector<std::string> args = {"tbx", "one  two", "three"};
+    std::vector<std::string> args = {"tbx", "one  two", "M\xC3\xBCller \xFF.tb", "three"};
     for (int i = 0; i < 50; ++i)
         args.push_back("w" + std::to_string(i));
     std::vector<char*> argv;
@@ -445,10 +447,10 @@ TEST(ApplicationTest, StartSplitsTheCommandLineIntoAtMostFortyWords)
     const std::vector<std::string>& words = TestMainWords();
     ASSERT_EQ(words.size(), 40u);
     EXPECT_EQ(words[0], "tbx");
-    EXPECT_EQ(words[1], "one");
-    EXPECT_EQ(words[2], "two");
+    EXPECT_EQ(words[1], "one  two");
+    EXPECT_EQ(words[2], "M\xC3\xBCller \xFF.tb");
     EXPECT_EQ(words[3], "three");
-    EXPECT_EQ(GetpApp()->GetCommandLineParam(3), String("three"));
+    EXPECT_EQ(GetpApp()->GetCommandLineParam(2), String("M\xC3\xBCller \xFF.tb"));
 }
 
 TEST(ApplicationDeathTest, AbortEndsTheProgramWithItsMessage)

@@ -1,5 +1,6 @@
 #pragma once
 // Byte streams over files and memory, with little-endian number encoding on every host.
+#include "toolkit/tools/filestamp.h"
 #include "toolkit/tools/string.h"
 
 #include <cstddef>
@@ -130,11 +131,19 @@ public:
     [[nodiscard]] bool OpenRead(const String& path);
     /// Creates the file or truncates it, for writing. False and SE_OPEN on failure.
     [[nodiscard]] bool OpenWrite(const String& path);
+    /// Creates a new file for writing, never opening one that exists (a symbolic link
+    /// included), with the mode 0666 less the process's umask. 0 when it was created, else the
+    /// system's error number (EEXIST: the name is taken) and SE_OPEN.
+    [[nodiscard]] int CreateNew(const String& path);
     /// Flushes, syncs to the disk and closes; false when a final write or the close failed
     /// (the error is set) and, for a file written, also when an earlier write had failed.
     /// Closing a stream that is not open returns true. Opening closes a file still open.
     [[nodiscard]] bool Close();
     bool IsOpen() const { return m_file != nullptr; }
+    /// The open file's descriptor, -1 when none is open.
+    int GetDescriptor() const;
+    /// The open file as it is now (exists false when none is open).
+    FileStamp GetStamp() const;
 
 protected:
     size_t DoRead(void* buffer, size_t size, StreamError& error) override;

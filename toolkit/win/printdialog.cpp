@@ -20,7 +20,7 @@ void ToQt(const JobSetup& s, QPrinter& q)
 {
     if (s.GetPrinterName().IsEmpty()) {
         q.setOutputFormat(QPrinter::PdfFormat);
-        q.setOutputFileName(QString::fromLocal8Bit(s.GetOutputFile().GetStr()));
+        q.setOutputFileName(QtBridge::PathToQString(s.GetOutputFile()));
     } else {
         q.setPrinterName(QtBridge::ToQString(s.GetPrinterName()));
     }
@@ -36,7 +36,7 @@ void FromQt(const QPrinter& q, JobSetup& s)
                          ? String()
                          : QtBridge::FromQString(q.printerName()));
     if (q.outputFormat() == QPrinter::PdfFormat)
-        s.SetOutputFile(String(q.outputFileName().toLocal8Bit().constData()));
+        s.SetOutputFile(QtBridge::ResolveShownPath(QtBridge::PathFromQString(q.outputFileName())));
     s.SetOrientation(q.pageLayout().orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE
                                                                             : ORIENTATION_PORTRAIT);
     const QSizeF mm = q.pageLayout().pageSize().size(QPageSize::Millimeter);

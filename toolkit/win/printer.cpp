@@ -4,7 +4,6 @@
 #include "toolkit/win/qtbridge.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -40,7 +39,7 @@ namespace {
 QString OutputPath(const JobSetup& setup)
 {
     if (!setup.GetOutputFile().IsEmpty())
-        return QFile::decodeName(setup.GetOutputFile().GetStr());
+        return QtBridge::PathToQString(setup.GetOutputFile());
     return QDir::temp().filePath(QStringLiteral("tabrix-print.pdf"));
 }
 

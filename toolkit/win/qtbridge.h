@@ -38,6 +38,18 @@ public:
     static String FromQString(const QString& text);
     /// A label with "~" before its mnemonic letter as Qt writes it ("&"; a real "&" doubled).
     static QString ToMnemonicText(const String& text);
+
+    // File paths are the system's bytes in the program (DirEntry) and shown text in Qt; these
+    // are the one place where they meet (qtbridge.cpp)
+    /// The path as it reads: UTF-8, a byte that is no UTF-8 shown as U+FFFD.
+    static QString PathToQString(const String& path);
+    /// The bytes of a path as Qt shows it (a file dialog's answer): its UTF-8. Where Qt showed
+    /// bytes that are no UTF-8 as U+FFFD, ResolveShownPath finds the real ones.
+    static String PathFromQString(const QString& shown);
+    /// A path that does not exist but shows U+FFFD where a file name of its folder has bytes
+    /// that are no UTF-8 becomes that file's real name, when exactly one file of the folder
+    /// reads so; any other path is returned as it is.
+    static String ResolveShownPath(const String& path);
     static QColor ToQColor(const Color& color);
     static Color FromQColor(const QColor& color);
 
@@ -73,6 +85,8 @@ public:
     /// shows the window's image (else Qt paints it).
     static void AttachWidget(Window& window, QWidget* outer, QWidget* client, bool canvas);
     static QWidget* GetWidget(const Window* window);
+    /// The window's title as Qt shows it (a path title as it reads).
+    static QString GetTitle(const Window& window);
     /// True when the window's output area shows its image (drawn by the program, not by Qt).
     static bool IsCanvas(const Window& window);
     /// The window a widget belongs to, or nullptr.

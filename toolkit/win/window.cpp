@@ -156,6 +156,7 @@ struct Window::Impl
     Size reportedSize = Size(-1, -1);
     Point reportedPos = Point(INT32_MIN, INT32_MIN);
     String text;
+    bool textIsPath = false; // the title is a file path: the system's bytes
     Pointer pointer;
     const ResDialog* resDialog = nullptr;
     int dispatchDepth = 0;
@@ -590,6 +591,12 @@ QWidget* QtBridge::GetWidget(const Window* window)
     return window ? window->m_impl->outer.data() : nullptr;
 }
 
+QString QtBridge::GetTitle(const Window& window)
+{
+    const Window::Impl& impl = *window.m_impl;
+    return impl.textIsPath ? PathToQString(impl.text) : ToQString(impl.text);
+}
+
 bool QtBridge::IsCanvas(const Window& window)
 {
     return window.m_impl->canvas;
@@ -768,8 +775,17 @@ void Window::ToTop()
 void Window::SetText(const String& text)
 {
     m_impl->text = text;
+    m_impl->textIsPath = false;
     if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
-        m_impl->outer->setWindowTitle(QtBridge::ToQString(text));
+        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
+}
+
+void Window::SetPathText(const String& path)
+{
+    SetText(path);
+    m_impl->textIsPath = true;
+    if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
+        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
 }
 
 String Window::GetText() const

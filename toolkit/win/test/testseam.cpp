@@ -8,6 +8,7 @@
 #include "toolkit/win/window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -189,6 +190,24 @@ bool TestSeam::GetWidgetFont(const Window& window, String& face, int32_t& pixelH
     face = QtBridge::FromQString(font.family());
     pixelHeight = font.pixelSize();
     return true;
+}
+
+bool TestSeam::EndSystemDialog(bool accept)
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    if (accept)
+        dialog->accept(); // a file dialog takes its typed name as the OK button would
+    else
+        dialog->reject();
+    return true;
+}
+
+std::string TestSeam::GetShownTitle(const Window& window)
+{
+    const QWidget* widget = QtBridge::GetWidget(&window);
+    return widget ? widget->windowTitle().toStdString() : std::string();
 }
 
 Color TestSeam::GetPixel(const OutputDevice& device, const Point& pixel)

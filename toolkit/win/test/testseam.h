@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class OutputDevice;
@@ -56,6 +57,9 @@ public:
     static uint32_t RunIdle();
     /// Timers that are due now (see Timer::UseManualClock to make them due).
     static uint32_t RunPendingTimers();
+    /// Ends the dialog that runs modally on top, such as the system's file dialog, as its OK
+    /// (accept true) or Cancel button would; false when none runs.
+    static bool EndSystemDialog(bool accept);
 
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
@@ -68,4 +72,6 @@ public:
     /// The face and the pixel height of the font the system draws a window's widget in
     /// (controls); false when the window has no widget.
     static bool GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight);
+    /// The title the system shows for a window, in UTF-8 ("" when it has no widget).
+    static std::string GetShownTitle(const Window& window);
 };
