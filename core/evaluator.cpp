@@ -347,114 +347,126 @@ void OpConcat()
     op.a.SetText(text);
 }
 
-constexpr std::array<OpcodeHandler, 256> MakeOpcodeTable()
+// The handler of every code that means something, and which codes have one. The marks are kept
+// beside the handlers because comparing functions' addresses is no constant expression in every
+// build (the sanitizers make them opaque).
+struct OpcodeTableBuilder
 {
-    std::array<OpcodeHandler, 256> table{};
-    for (OpcodeHandler& handler : table)
-        handler = SetTopError;
-    table[OP_NUMBER] = PushNumber;
-    table[OP_REF] = PushReference;
-    table[OP_RANGE] = PushRange;
-    table[OP_END] = OpNothing; // never called: RunFormula stops before it
-    table[OP_PAREN] = OpNothing;
-    table[OP_INTEGER] = PushInteger;
-    table[OP_STRING] = PushString;
-    table[OP_NEG] = OpNegate;
-    table[OP_ADD] = OpAdd;
-    table[OP_SUB] = OpSubtract;
-    table[OP_MUL] = OpMultiply;
-    table[OP_DIV] = OpDivide;
-    table[OP_POW] = OpPower;
-    table[OP_EQ] = OpEqual;
-    table[OP_NE] = OpNotEqual;
-    table[OP_LE] = OpLessOrEqual;
-    table[OP_GE] = OpGreaterOrEqual;
-    table[OP_LT] = OpLess;
-    table[OP_GT] = OpGreater;
-    table[OP_AND] = OpAnd;
-    table[OP_OR] = OpOr;
-    table[OP_NOT] = OpNot;
-    table[OP_PLUS] = OpNothing;
-    table[OP_CONCAT] = OpConcat;
+    std::array<OpcodeHandler, 256> handlers{};
+    std::array<bool, 256> named{};
 
-    table[FN_NA] = FnNotAvailable;
-    table[FN_ERROR] = FnError;
-    table[FN_ABS] = FnAbs;
-    table[FN_INT] = FnInt;
-    table[FN_SQRT] = FnSqrt;
-    table[FN_LOG] = FnLog;
-    table[FN_LN] = FnLn;
-    table[FN_PI] = FnPi;
-    table[FN_SIN] = FnSin;
-    table[FN_COS] = FnCos;
-    table[FN_TAN] = FnTan;
-    table[FN_ATANTWO] = FnAtanTwo;
-    table[FN_ATAN] = FnAtan;
-    table[FN_ASIN] = FnAsin;
-    table[FN_ACOS] = FnAcos;
-    table[FN_EXP] = FnExp;
-    table[FN_MOD] = FnMod;
-    table[FN_CHOOSE] = FnChoose;
-    table[FN_ISNA] = FnIsNa;
-    table[FN_ISERROR] = FnIsError;
-    table[FN_FALSE] = FnFalse;
-    table[FN_TRUE] = FnTrue;
-    table[FN_RANDOM] = FnRandom;
-    table[FN_DATE] = FnDate;
-    table[FN_NOW] = FnNow;
-    table[FN_PMT] = FnPmt;
-    table[FN_PV] = FnPv;
-    table[FN_FV] = FnFv;
-    table[FN_IF] = FnIf;
-    table[FN_DAY] = FnDay;
-    table[FN_MONTH] = FnMonth;
-    table[FN_YEAR] = FnYear;
-    table[FN_ROUND] = FnRound;
-    table[FN_TIME] = FnTime;
-    table[FN_HOUR] = FnHour;
-    table[FN_MINUTE] = FnMinute;
-    table[FN_SECOND] = FnSecond;
-    table[FN_ISNUMERIC] = FnIsNumeric;
-    table[FN_ISTEXT] = FnIsText;
-    table[FN_LENGHT] = FnLength;
-    table[FN_VALUE] = FnValue;
-    table[FN_TEXT] = FnText;
-    table[FN_MID] = FnMid;
-    table[FN_CHR] = FnChr;
-    table[FN_ANSI] = FnAnsi;
-    table[FN_FIND] = FnFind;
-    table[FN_DATETEXT] = FnDateText;
-    table[FN_TIMETEXT] = FnTimeText;
-    table[FN_SUM] = FnSum;
-    table[FN_AVG] = FnAvg;
-    table[FN_COUNT] = FnCount;
-    table[FN_MIN] = FnMin;
-    table[FN_MAX] = FnMax;
-    table[FN_VLOOK] = FnVLook;
-    table[FN_NPV] = FnNpv;
-    table[FN_VAR] = FnVar;
-    table[FN_STD] = FnStd;
-    table[FN_IRR] = FnIrr;
-    table[FN_HLOOK] = FnHLook;
-    table[FN_TABLE] = FnTable;
-    table[FN_COLUMNS] = FnColumns;
-    table[FN_ROWS] = FnRows;
-    table[FN_REPEAT] = FnRepeat;
-    table[FN_UPPER] = FnUpper;
-    table[FN_LOWER] = FnLower;
-    table[FN_LEFT] = FnLeft;
-    table[FN_RIGHT] = FnRight;
-    table[FN_REPLACE] = FnReplace;
-    table[FN_TRIMNAME] = FnTrimName;
-    table[FN_TRIM] = FnTrim;
-    table[FN_CLEAN] = FnClean;
-    table[FN_TEXTEQU] = FnTextEqu;
-    table[FN_RATE] = FnRate;
-    table[FN_NOP] = FnNop;
-    table[FN_CPERIODS] = FnCPeriods;
-    table[FN_DEPSL] = FnDepSl;
-    table[FN_DEPSY] = FnDepSy;
-    table[FN_DEPDEG] = FnDepDeg;
+    constexpr void Set(uint8_t code, OpcodeHandler handler)
+    {
+        handlers[code] = handler;
+        named[code] = true;
+    }
+};
+
+constexpr OpcodeTableBuilder MakeNamedHandlers()
+{
+    OpcodeTableBuilder table;
+    table.Set(OP_NUMBER, PushNumber);
+    table.Set(OP_REF, PushReference);
+    table.Set(OP_RANGE, PushRange);
+    table.Set(OP_END, OpNothing); // never called: RunFormula stops before it
+    table.Set(OP_PAREN, OpNothing);
+    table.Set(OP_INTEGER, PushInteger);
+    table.Set(OP_STRING, PushString);
+    table.Set(OP_NEG, OpNegate);
+    table.Set(OP_ADD, OpAdd);
+    table.Set(OP_SUB, OpSubtract);
+    table.Set(OP_MUL, OpMultiply);
+    table.Set(OP_DIV, OpDivide);
+    table.Set(OP_POW, OpPower);
+    table.Set(OP_EQ, OpEqual);
+    table.Set(OP_NE, OpNotEqual);
+    table.Set(OP_LE, OpLessOrEqual);
+    table.Set(OP_GE, OpGreaterOrEqual);
+    table.Set(OP_LT, OpLess);
+    table.Set(OP_GT, OpGreater);
+    table.Set(OP_AND, OpAnd);
+    table.Set(OP_OR, OpOr);
+    table.Set(OP_NOT, OpNot);
+    table.Set(OP_PLUS, OpNothing);
+    table.Set(OP_CONCAT, OpConcat);
+    table.Set(FN_NA, FnNotAvailable);
+    table.Set(FN_ERROR, FnError);
+    table.Set(FN_ABS, FnAbs);
+    table.Set(FN_INT, FnInt);
+    table.Set(FN_SQRT, FnSqrt);
+    table.Set(FN_LOG, FnLog);
+    table.Set(FN_LN, FnLn);
+    table.Set(FN_PI, FnPi);
+    table.Set(FN_SIN, FnSin);
+    table.Set(FN_COS, FnCos);
+    table.Set(FN_TAN, FnTan);
+    table.Set(FN_ATANTWO, FnAtanTwo);
+    table.Set(FN_ATAN, FnAtan);
+    table.Set(FN_ASIN, FnAsin);
+    table.Set(FN_ACOS, FnAcos);
+    table.Set(FN_EXP, FnExp);
+    table.Set(FN_MOD, FnMod);
+    table.Set(FN_CHOOSE, FnChoose);
+    table.Set(FN_ISNA, FnIsNa);
+    table.Set(FN_ISERROR, FnIsError);
+    table.Set(FN_FALSE, FnFalse);
+    table.Set(FN_TRUE, FnTrue);
+    table.Set(FN_RANDOM, FnRandom);
+    table.Set(FN_DATE, FnDate);
+    table.Set(FN_NOW, FnNow);
+    table.Set(FN_PMT, FnPmt);
+    table.Set(FN_PV, FnPv);
+    table.Set(FN_FV, FnFv);
+    table.Set(FN_IF, FnIf);
+    table.Set(FN_DAY, FnDay);
+    table.Set(FN_MONTH, FnMonth);
+    table.Set(FN_YEAR, FnYear);
+    table.Set(FN_ROUND, FnRound);
+    table.Set(FN_TIME, FnTime);
+    table.Set(FN_HOUR, FnHour);
+    table.Set(FN_MINUTE, FnMinute);
+    table.Set(FN_SECOND, FnSecond);
+    table.Set(FN_ISNUMERIC, FnIsNumeric);
+    table.Set(FN_ISTEXT, FnIsText);
+    table.Set(FN_LENGHT, FnLength);
+    table.Set(FN_VALUE, FnValue);
+    table.Set(FN_TEXT, FnText);
+    table.Set(FN_MID, FnMid);
+    table.Set(FN_CHR, FnChr);
+    table.Set(FN_ANSI, FnAnsi);
+    table.Set(FN_FIND, FnFind);
+    table.Set(FN_DATETEXT, FnDateText);
+    table.Set(FN_TIMETEXT, FnTimeText);
+    table.Set(FN_SUM, FnSum);
+    table.Set(FN_AVG, FnAvg);
+    table.Set(FN_COUNT, FnCount);
+    table.Set(FN_MIN, FnMin);
+    table.Set(FN_MAX, FnMax);
+    table.Set(FN_VLOOK, FnVLook);
+    table.Set(FN_NPV, FnNpv);
+    table.Set(FN_VAR, FnVar);
+    table.Set(FN_STD, FnStd);
+    table.Set(FN_IRR, FnIrr);
+    table.Set(FN_HLOOK, FnHLook);
+    table.Set(FN_TABLE, FnTable);
+    table.Set(FN_COLUMNS, FnColumns);
+    table.Set(FN_ROWS, FnRows);
+    table.Set(FN_REPEAT, FnRepeat);
+    table.Set(FN_UPPER, FnUpper);
+    table.Set(FN_LOWER, FnLower);
+    table.Set(FN_LEFT, FnLeft);
+    table.Set(FN_RIGHT, FnRight);
+    table.Set(FN_REPLACE, FnReplace);
+    table.Set(FN_TRIMNAME, FnTrimName);
+    table.Set(FN_TRIM, FnTrim);
+    table.Set(FN_CLEAN, FnClean);
+    table.Set(FN_TEXTEQU, FnTextEqu);
+    table.Set(FN_RATE, FnRate);
+    table.Set(FN_NOP, FnNop);
+    table.Set(FN_CPERIODS, FnCPeriods);
+    table.Set(FN_DEPSL, FnDepSl);
+    table.Set(FN_DEPSY, FnDepSy);
+    table.Set(FN_DEPDEG, FnDepDeg);
     return table;
 }
 
@@ -464,23 +476,35 @@ constexpr bool IsMeaninglessCode(uint8_t code)
 {
     if (code < FIRST_FUNCTION_CODE)
         return code == OP_NAME || code > OP_CONCAT;
-    const FunctionEntry* entry = FunctionTable::FindByCode(code);
-    return !entry || entry->IsUnused();
+    // By index, not by pointer: pointer tests are no constant expressions under the sanitizers.
+    const uint8_t index = formula_detail::FUNCTION_INDEX[code];
+    return index == 0 || FunctionTable::GetEntry(index - 1).IsUnused();
 }
 
-// The table above is a list of its own beside the function table: a forgotten line would
+// The handlers are a list of their own beside the function table: a forgotten line would
 // silently turn a function into ERROR, a stray one give a meaningless code a handler. So
 // every named function must have a handler and every meaningless code none.
 constexpr bool HandlersMatchTheFunctionTable()
 {
-    const std::array<OpcodeHandler, 256> table = MakeOpcodeTable();
+    const OpcodeTableBuilder table = MakeNamedHandlers();
     for (int code = 0; code < 256; ++code)
-        if ((table[code] == SetTopError) != IsMeaninglessCode(static_cast<uint8_t>(code)))
+        if (table.named[code] == IsMeaninglessCode(static_cast<uint8_t>(code)))
             return false;
     return true;
 }
 static_assert(HandlersMatchTheFunctionTable(),
               "the opcode table disagrees with the function table about which codes have handlers");
+
+// Every code without meaning sets ERROR.
+std::array<OpcodeHandler, 256> MakeOpcodeTable()
+{
+    const OpcodeTableBuilder named = MakeNamedHandlers();
+    std::array<OpcodeHandler, 256> table = named.handlers;
+    for (int code = 0; code < 256; ++code)
+        if (!named.named[code])
+            table[code] = SetTopError;
+    return table;
+}
 
 } // namespace
 
