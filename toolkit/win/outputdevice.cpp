@@ -5,6 +5,7 @@
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
 #include "toolkit/win/qtbridge.h"
+#include "toolkit/win/testseam.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -119,6 +120,17 @@ int32_t ToLogic(int32_t px, const Axis& a, bool withOrigin)
         return 0;
     const __int128 logic = RoundDiv(__int128(px) * a.den, a.num);
     return Saturate(logic - (withOrigin ? a.origin : 0));
+}
+
+// v of one map mode as the value of another that lands on the same pixel, rounded once.
+int32_t ToOtherLogic(int32_t v, const Axis& from, const Axis& to, bool withOrigin)
+{
+    if (from.den == 0 || to.num == 0)
+        return 0;
+    const __int128 logic = __int128(v) + (withOrigin ? from.origin : 0);
+    const int32_t value =
+        RoundDiv(logic * from.num * to.den, __int128(from.den) * __int128(to.num));
+    return Saturate(__int128(value) - (withOrigin ? to.origin : 0));
 }
 
 // ---- Qt values ----------------------------------------------------------------------------
@@ -761,6 +773,18 @@ Rectangle OutputDevice::PixelToLogic(const Rectangle& r, const MapMode& m) const
                      r.Bottom() == RECT_EMPTY ? RECT_EMPTY : ToLogic(r.Bottom(), ay, true));
 }
 
+Point OutputDevice::LogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const
+{
+    return Point(ToOtherLogic(p.X(), m_impl->AxisX(from), m_impl->AxisX(to), true),
+                 ToOtherLogic(p.Y(), m_impl->AxisY(from), m_impl->AxisY(to), true));
+}
+
+Size OutputDevice::LogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const
+{
+    return Size(ToOtherLogic(s.Width(), m_impl->AxisX(from), m_impl->AxisX(to), false),
+                ToOtherLogic(s.Height(), m_impl->AxisY(from), m_impl->AxisY(to), false));
+}
+
 int32_t OutputDevice::GetDPIX() const
 {
     return m_impl->DpiX();
@@ -891,6 +915,15 @@ String Part(const String& text, uint16_t index, uint16_t len)
 FontMetric OutputDevice::GetFontMetric() const
 {
     FontMetric m;
+    if (TestSeam::HasFixedTextMetrics()) {
+        const Size size = m_impl->cur.font.GetSize();
+        const int32_t unsized = PixelToLogic(Size(0, (12 * m_impl->DpiY() + 36) / 72)).Height();
+        m.height = std::max<int32_t>(1, size.Height() ? std::abs(size.Height()) : unsized);
+        m.ascent = m.height * 4 / 5;
+        m.descent = m.height - m.ascent;
+        m.averageWidth = std::max(1, size.Width() ? std::abs(size.Width()) : m.height / 2);
+        return m;
+    }
     if (!HaveGui()) {
         // Without a display there are no fonts; estimate so that layouts stay positive.
         const int32_t h = m_impl->cur.font.GetSize().Height();
@@ -914,7 +947,7 @@ FontMetric OutputDevice::GetFontMetric() const
 Size OutputDevice::GetTextSize(const String& text, uint16_t index, uint16_t len) const
 {
     const String part = Part(text, index, len);
-    if (!HaveGui()) {
+    if (!HaveGui() || TestSeam::HasFixedTextMetrics()) {
         const FontMetric m = GetFontMetric();
         return Size(m.averageWidth * part.Len(), m.height);
     }

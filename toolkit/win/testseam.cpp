@@ -26,6 +26,7 @@
 namespace {
 
 bool g_testMode = false;
+bool g_fixedTextMetrics = false;
 std::deque<ModalAnswer> g_answers;
 std::vector<ModalRun> g_modalLog;
 uint32_t g_beeps = 0;
@@ -68,6 +69,16 @@ void TestSeam::InitApplication(int& argc, char** argv)
 bool TestSeam::IsTestMode()
 {
     return g_testMode;
+}
+
+void TestSeam::SetFixedTextMetrics(bool on)
+{
+    g_fixedTextMetrics = on;
+}
+
+bool TestSeam::HasFixedTextMetrics()
+{
+    return g_fixedTextMetrics;
 }
 
 void TestSeam::PushModalAnswer(int16_t result)

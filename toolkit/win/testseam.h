@@ -87,6 +87,13 @@ public:
     /// Timers that are due now (see Timer::UseManualClock to make them due).
     static uint32_t RunPendingTimers();
 
+    // Text metrics
+    /// On: every font measures by its height alone (OutputDevice::GetTextSize), so that layouts
+    /// computed from text sizes are the same numbers on every machine. Drawing still uses the
+    /// real fonts. Off at start.
+    static void SetFixedTextMetrics(bool on);
+    static bool HasFixedTextMetrics();
+
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
     static bool SaveWindowImage(const Window& window, const String& path);
