@@ -1,0 +1,46 @@
+#include "objects/sheetobject.h"
+
+#include "objects/objectpane.h"
+#include "toolkit/win/brush.h"
+#include "toolkit/win/pen.h"
+#include "toolkit/win/pointer.h"
+
+namespace {
+
+// The program's pointer resource over every sheet object: a closed hand.
+const uint16_t POINTER_OBJECT = 1000;
+
+} // namespace
+
+SheetObject::SheetObject(Window* parent, ObjectPane* pane, const Rectangle& anchor,
+                         const Rectangle& pixelRect)
+    : Window(parent, 0), m_pane(pane ? pane : &ObjectPane::GetNone()), m_anchor(anchor)
+{
+    ChangePointer(Pointer(ResId(POINTER_OBJECT)));
+    // GetWidth and GetHeight give 0 for an empty side.
+    SetPosSizePixel(pixelRect.TopLeft(), Size(pixelRect.GetWidth(), pixelRect.GetHeight()));
+}
+
+SheetObject::~SheetObject() = default;
+
+ObjectType SheetObject::GetType() const
+{
+    return OT_BASE;
+}
+
+void SheetObject::Draw(OutputDevice&, const Rectangle&) {}
+
+void SheetObject::MouseButtonDown(const MouseEvent& event)
+{
+    if (!event.IsLeft())
+        return;
+    m_pane->SelectObject(this, event.GetPosPixel());
+    SendObjectCommand(ObjectPane::CMD_OBJECT_SELECT);
+}
+
+void SheetObject::Paint(const Rectangle& rect)
+{
+    ChangePen(Pen(PEN_NULL));
+    ChangeFillInBrush(Brush(Color(COL_WHITE)));
+    DrawRect(rect);
+}
