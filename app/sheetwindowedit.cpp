@@ -1,10 +1,12 @@
 // SheetWindow: the Edit commands that change the sheet's structure: inserting and removing a
-// row or a column at the cursor, and the three fill commands over the mark.
+// row or a column at the cursor, the three fill commands over the mark, and placing a chart.
 #include "app/sheetwindow.h"
 
 #include "app/filldialog.h"
 #include "app/rowcolumndialog.h"
 #include "core/referenceshift.h"
+#include "objects/chartobject.h"
+#include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
@@ -15,6 +17,7 @@ const uint16_t BOX_OUT_OF_MEMORY = 5003;
 const uint16_t STR_MARK_AREA_FIRST = 6115;
 const uint16_t STR_ENTER_FIRST_VALUE = 6116;
 const uint16_t STR_START_NOT_NUMBER = 6117;
+const int32_t CHART_SIZE = 100; // pixels each way
 const int32_t LAST_COLUMN = MAX_COLUMNS - 1;
 const int32_t LAST_ROW = MAX_ROWS - 1;
 
@@ -418,4 +421,26 @@ void SheetWindow::FillMark(bool across)
     m_cellWindow.Invalidate();
     m_model.SetModified(true);
     SetWait(false);
+}
+
+// A new chart is 100 x 100 pixels at the top-left cell of the mark and shows the mark.
+void SheetWindow::CreateChart()
+{
+    const Rectangle& mark = m_model.GetMark();
+    if (mark.IsEmpty()) {
+        ShowError(this, STR_MARK_AREA_FIRST);
+        return;
+    }
+    const int32_t a = mark.Left();
+    const int32_t b = mark.Top();
+    const Pair pos = m_model.GetCellPos(a, b);
+    const Rectangle pixels(Point(pos.A(), pos.B()), Size(CHART_SIZE, CHART_SIZE));
+    ChartObject* chart = TryNew<ChartObject>(&m_cellWindow, &m_cellWindow,
+                                             Rectangle(a, b, a + 1, b + 1), pixels, m_model);
+    if (!chart)
+        return;
+    m_model.IncludeInUsedArea(a, b);
+    m_model.SetModified(true);
+    m_cellWindow.AddObject(chart);
+    m_cellWindow.Invalidate();
 }
