@@ -6,6 +6,7 @@
 #include "app/commandids.h"
 #include "app/pagelayout.h"
 #include "app/previewdialog.h"
+#include "objects/sheetobject.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
@@ -187,6 +188,34 @@ void DrawTextsAndFrames(PageDrawing& page)
     page.device.ChangeClipRegion();
 }
 
+// Objects come last, over everything, in the order of the pane's list: each at its anchor
+// cell plus its offset, at its window's size, drawn by itself into that place of the page (a
+// page cuts what lies beyond it). As on the screen, an object hides the cells under it: its
+// place is white before it draws.
+void DrawObjects(PageDrawing& page, const CellWindow& pane)
+{
+    for (uint32_t i = 0; i < pane.GetObjectCount(); ++i) {
+        SheetObject& object = *pane.GetObject(i);
+        const Rectangle& anchor = object.GetAnchor();
+        if (!anchor.IsOver(page.cells))
+            continue;
+        const Pair cell = page.Offset(anchor.Left(), anchor.Top());
+        const Point topLeft(cell.A() + object.GetPixelOffset().X(),
+                            cell.B() + object.GetPixelOffset().Y());
+        const Size size = object.GetSizePixel();
+        const Point pageTopLeft = page.ToPage(topLeft.X(), topLeft.Y());
+        const Size pageSize = page.window.PixelToLogic(size, TENTH_MM);
+        const Rectangle place(pageTopLeft, pageSize);
+        if (!place.IsEmpty()) {
+            page.device.ChangeFillInBrush(Brush(Color(COL_WHITE)));
+            page.device.ChangePen(Pen(PEN_NULL));
+            page.device.DrawRect(place);
+        }
+        page.device.ChangePen(Pen());
+        object.Draw(page.device, place);
+    }
+}
+
 } // namespace
 
 // ---- Page layout and drawing
@@ -273,6 +302,7 @@ bool SheetWindow::DrawPage(OutputDevice& device, uint16_t page, const Size& prin
         PageDrawing drawing{*this, m_model, device, cells};
         DrawBackgrounds(drawing);
         DrawTextsAndFrames(drawing);
+        DrawObjects(drawing, m_cellWindow);
     }
     device.Pop();
     if (app)
