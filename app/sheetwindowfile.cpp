@@ -4,6 +4,7 @@
 
 #include "app/commandids.h"
 #include "app/filterstatuswindow.h"
+#include "app/sheetobjectrecords.h"
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
 #include "files/docfilter.h"
@@ -77,9 +78,10 @@ LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& 
     return result;
 }
 
-LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& path)
+LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& path,
+                   DocObjectHandler& objects)
 {
-    DocFilter filter(model, &status);
+    DocFilter filter(model, &status, &objects);
     status.Show();
     status.Update();
     LoadResult result = LOAD_NOT_OPENED;
@@ -107,9 +109,8 @@ LoadResult Import(SheetModel& model, FilterStatusWindow& status, const String& p
 /// the file is in place; on false the previous file is as it was (the filters write to a new
 /// file first) and nothing is written for a type without a writer.
 template <class Filter, class Write>
-bool WriteWith(SheetModel& model, FilterStatusWindow& status, const String& path, Write write)
+bool WriteWith(Filter& filter, FilterStatusWindow& status, const String& path, Write write)
 {
-    Filter filter(model, &status);
     status.Show();
     status.Update();
     bool written = false;
@@ -122,15 +123,22 @@ bool WriteWith(SheetModel& model, FilterStatusWindow& status, const String& path
     return written;
 }
 
+/// The sheet's objects go only into the program's own documents.
 bool WriteDocument(SheetModel& model, FilterStatusWindow& status, const String& path,
-                   const String& type)
+                   const String& type, DocObjectHandler& objects)
 {
-    if (type == String(TYPE_WKS) || type == String(TYPE_WK1))
-        return WriteWith<WksFilter>(model, status, path, [](WksFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_TABRIX))
-        return WriteWith<DocFilter>(model, status, path, [](DocFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_CSV))
-        return WriteWith<CsvFilter>(model, status, path, [](CsvFilter& f) { return f.Export(); });
+    if (type == String(TYPE_WKS) || type == String(TYPE_WK1)) {
+        WksFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](WksFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_TABRIX)) {
+        DocFilter filter(model, &status, &objects);
+        return WriteWith(filter, status, path, [](DocFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_CSV)) {
+        CsvFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](CsvFilter& f) { return f.Export(); });
+    }
     return false;
 }
 
@@ -151,9 +159,10 @@ bool SheetWindow::LoadDocument()
         FilterStatusWindow status(this);
         if (m_fileType == String(TYPE_LOTUS_ANY))
             result = LoadWks(m_model, status, m_path, m_fileType);
-        else if (m_fileType == String(TYPE_TABRIX))
-            result = LoadDoc(m_model, status, m_path);
-        else if (m_fileType == String(TYPE_CSV))
+        else if (m_fileType == String(TYPE_TABRIX)) {
+            SheetObjectRecords objects(m_cellWindow, m_model, this);
+            result = LoadDoc(m_model, status, m_path, objects);
+        } else if (m_fileType == String(TYPE_CSV))
             result = Import<CsvFilter>(m_model, status, m_path);
         else if (m_fileType == String(TYPE_DBF))
             result = Import<DbfFilter>(m_model, status, m_path);
@@ -187,7 +196,8 @@ void SheetWindow::SaveDocument()
     bool written = false;
     {
         FilterStatusWindow status(this);
-        written = WriteDocument(m_model, status, m_path, m_fileType);
+        SheetObjectRecords objects(m_cellWindow, m_model, this);
+        written = WriteDocument(m_model, status, m_path, m_fileType, objects);
     }
     if (written) {
         m_model.SetModified(false);

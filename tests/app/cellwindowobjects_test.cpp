@@ -6,9 +6,14 @@
 #include "app/commandids.h"
 #include "objects/chartobject.h"
 #include "objects/chartoptionsdialog.h"
+#include "toolkit/win/config.h"
 #include "toolkit/win/messbox.h"
 #include "toolkit/win/modaldialog.h"
 #include "toolkit/win/pointer.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +303,73 @@ TEST_F(ObjectPaneTest, DeleteRemovesTheSelectedChart)
     EXPECT_EQ(Grid().GetSelectedObject(), nullptr);
     EXPECT_FALSE(Grid().GetHandle(0).IsVisible());
     EXPECT_EQ(TextAt(1, 2), "1"); // the cells stay
+}
+
+// The whole way of a chart: made over the mark, moved and resized with the mouse, changed in
+// its dialog, saved as a document and loaded into a new window, where it stands at the same
+// anchor with the same settings, and a second chart after it in the same order.
+TEST_F(ObjectPaneTest, AChartComesBackFromItsDocumentWhereItWasLeft)
+{
+    ChartObject* chart = CreateChart();
+    ASSERT_NE(chart, nullptr);
+    Flush();
+    PressAndHold(*chart, Point(10, 10));
+    const Point target = CellPos(2, 7) + Point(9, 5);
+    TestInput::MouseMove(Grid(), target + Point(10, 10), MOUSE_LEFT);
+    TestInput::MouseUp(Grid(), target + Point(10, 10));
+    Flush();
+    SizeHandle& corner = Grid().GetHandle(7);
+    TestInput::MouseDown(corner, Point(2, 2));
+    const Point end = target + Point(179, 139);
+    TestInput::MouseMove(Grid(), end, MOUSE_LEFT);
+    TestInput::MouseUp(Grid(), end);
+    Flush();
+    ASSERT_EQ(chart->GetSizePixel(), Size(180, 140));
+    ModalAnswer answer;
+    answer.result = 1;
+    answer.action = [](const ModalRun& run) {
+        auto& dialog = *static_cast<ChartOptionsDialog*>(static_cast<ModalDialog*>(run.object));
+        dialog.SetChartType(CT_LINES);
+        dialog.GetThreeDBox().Check(false);
+        dialog.GetTextRowBox().Check(false);
+        dialog.GetHeadlineField().SetText(String("Trend"));
+    };
+    TestSeam::PushModalAnswer(answer);
+    chart->RunOptionsDialog();
+    Mark(1, 2, 1, 5);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 2u);
+
+    const std::string path = std::string(Config::GetDirectory().GetStr()) + "/charts-" +
+                             std::to_string(getpid()) + ".TB";
+    AnswerFileDialog(path, "Tabrix");
+    Run(CMD_SAVE_AS);
+    ASSERT_FALSE(Model().IsModified());
+    AnswerFileDialog(path, "Tabrix");
+    Run(CMD_OPEN);
+    SheetWindow* opened = GetMainFrame()->GetActiveSheet();
+    ASSERT_NE(opened, m_sheet);
+    Flush();
+    CellWindow& pane = opened->GetCellWindow();
+    ASSERT_EQ(pane.GetObjectCount(), 2u);
+    auto* back = static_cast<ChartObject*>(pane.GetObject(0));
+    ASSERT_EQ(back->GetType(), OT_CHART);
+    EXPECT_EQ(back->GetAnchor(), chart->GetAnchor());
+    EXPECT_EQ(back->GetPixelOffset(), Point(9, 5));
+    EXPECT_EQ(back->GetSizePixel(), Size(180, 140));
+    EXPECT_TRUE(back->IsVisible());
+    EXPECT_EQ(back->GetPosPixel(), target);
+    EXPECT_EQ(back->GetChartType(), CT_LINES);
+    EXPECT_FALSE(back->IsThreeD());
+    EXPECT_FALSE(back->HasTextRow());
+    EXPECT_EQ(back->GetHeadline(), String("Trend"));
+    EXPECT_EQ(back->GetDataRange(), Rectangle(1, 1, 3, 5));
+    EXPECT_EQ(back->GetDataArea(), Rectangle(1, 2, 3, 5));
+    EXPECT_EQ(back->GetLabelFont().GetSize(), chart->GetLabelFont().GetSize());
+    EXPECT_EQ(static_cast<ChartObject*>(pane.GetObject(1))->GetDataRange(), Rectangle(1, 2, 1, 5));
+    EXPECT_FALSE(opened->GetModel().IsModified());
+    EXPECT_TRUE(Messages().empty());
+    std::remove(path.c_str());
 }
 
 } // namespace
