@@ -607,6 +607,39 @@ TEST_F(PrintingTest, ChartsAreDrawnLastAtTheirPlaceOnEveryPageTheyReach)
     }
 }
 
+// The pages reach an object's far anchor cells beyond the used area, and each page cuts the
+// object at its own cells, so no part of it prints twice.
+TEST_F(PrintingTest, AnObjectBeyondTheUsedAreaPrintsWholeAcrossItsPages)
+{
+    UseWideColumns(8);
+    Put(0, 0, "1");
+    Put(0, 1, "2");
+    Mark(0, 0, 0, 1);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    SheetObject& chart = *Grid().GetObject(0);
+    ASSERT_EQ(Sheet().CountPages(A4), 1);
+    chart.SetAnchor(Rectangle(2, 0, 6, 3)); // C1:G4, pages 1 (A..D) and 2 (E..)
+    ASSERT_EQ(Sheet().CountPages(A4), 2);
+    for (uint16_t n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Printer printer;
+        ASSERT_TRUE(printer.StartJob(String("test")));
+        ASSERT_TRUE(printer.StartPage());
+        ASSERT_TRUE(Sheet().PrintPage(printer, n));
+        ASSERT_TRUE(printer.EndPage());
+        const GDIMetaFile& page = *printer.GetQueuedPage(0);
+        Rectangle cut;
+        for (uint32_t i = 0; i < page.GetActionCount(); ++i)
+            if (auto* c = dynamic_cast<const GDIInClipAct*>(page.GetAction(i)))
+                cut = c->GetRect();
+        // The four columns of 180 pixels of page 1; columns E..G on page 2.
+        EXPECT_EQ(cut.Left(), 0);
+        EXPECT_EQ(cut.Right(), Tenth(180 * (n == 1 ? 4 : 3)));
+        (void)printer.AbortJob();
+    }
+}
+
 // A real job of four pages to a PDF file, with a chart on the last one: poppler finds its
 // headline on that page only, and its columns in the series colour in the page's picture.
 TEST_F(PrintingTest, AFourPagePdfHoldsTheChartOnItsPage)
