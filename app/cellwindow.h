@@ -134,10 +134,6 @@ private:
     void AutoScrollObject();
     void FinishObjectDrag();
     void EndObjectDrag();
-    void AnchorColumns(int32_t left, int32_t right, int32_t& anchorLeft, int32_t& offset,
-                       int32_t& anchorRight) const;
-    void AnchorRows(int32_t top, int32_t bottom, int32_t& anchorTop, int32_t& offset,
-                    int32_t& anchorBottom) const;
     bool IsObjectDrag() const { return m_dragState >= DS_SIZE_TOPLEFT && m_dragState <= DS_MOVE; }
 
     Rectangle FindRepaintCells(const Rectangle& update, const Rectangle& visible) const;

@@ -9,6 +9,7 @@
 #include "toolkit/win/pointer.h"
 
 #include <algorithm>
+#include <functional>
 
 static_assert(ObjectPane::CMD_OBJECT_SELECT == CMD_OBJECT_SELECT);
 
@@ -187,8 +188,7 @@ void CellWindow::DragFrameTo(const Point& pos)
     const int32_t y = pos.Y();
     switch (m_dragState) {
     case DS_SIZE_TOPLEFT:
-        f.Top() = y;
-        f.Left() = x;
+        f = Rectangle(x, y, f.Right(), f.Bottom());
         break;
     case DS_SIZE_TOP:
         f.Top() = y;
@@ -254,98 +254,81 @@ void CellWindow::FinishObjectDrag()
     ChangePointer(Pointer(POINTER_ARROW));
 }
 
-// From a side's pixel position to a line and the rest: the left (top) side becomes the line it
-// lies in and its distance from that line's start, a side exactly on a boundary counting to
-// the end of the line before it; the right (bottom) side becomes the line it lies in.
-void CellWindow::AnchorColumns(int32_t left, int32_t right, int32_t& anchorLeft, int32_t& offset,
-                               int32_t& anchorRight) const
+namespace {
+
+// The lines of one axis as a drag frame's sides meet them: the visible lines first..last of
+// the sheet's lines 0..lastLine, and their sizes in pixels.
+struct LineAxis
 {
-    const Rectangle& v = m_model->GetVisibleRange();
-    int32_t x = left;
-    anchorLeft = v.Left();
+    int32_t first;
+    int32_t last;
+    int32_t lastLine;
+    std::function<int32_t(int32_t)> size;
+};
+
+// A near (left or top) side at pixel pos: the line it lies in and its distance from the line's
+// start; a side exactly on a boundary counts to the end of the line before it. Beyond the
+// first line it is held at (0, 0), beyond the last at the last line's end.
+void AnchorNearSide(const LineAxis& axis, int32_t pos, int32_t& line, int32_t& offset)
+{
+    line = axis.first;
     offset = 0;
-    if (x < 0) {
-        int32_t c = v.Left() - 1;
-        for (; c >= 0 && x < 0; --c)
-            x += m_model->GetColumnWidth(c);
-        anchorLeft = x < 0 ? 0 : c + 1;
-        offset = x < 0 ? 0 : x;
-    } else if (x > 0) {
-        int32_t c = v.Left();
-        for (; c <= LAST_COLUMN && x > 0; ++c)
-            x -= m_model->GetColumnWidth(c);
-        anchorLeft = std::min(c - 1, LAST_COLUMN);
-        offset = x > 0 ? m_model->GetColumnWidth(LAST_COLUMN) : m_model->GetColumnWidth(c - 1) + x;
-    }
-    int32_t width = 0;
-    for (int32_t c = v.Left(); c <= v.Right(); ++c)
-        width += m_model->GetColumnWidth(c);
-    int32_t r = right;
-    anchorRight = v.Right();
-    if (r > width) {
-        int32_t c = v.Right() + 1;
-        for (; c <= LAST_COLUMN && r > width; ++c)
-            r -= m_model->GetColumnWidth(c);
-        anchorRight = std::min(c - 1, LAST_COLUMN);
-    } else if (r < width) {
-        int32_t c = v.Right();
-        for (; c >= 0 && r < width; --c)
-            r += m_model->GetColumnWidth(c);
-        anchorRight = std::max(c + 1, 0);
+    if (pos < 0) {
+        int32_t l = axis.first - 1;
+        for (; l >= 0 && pos < 0; --l)
+            pos += axis.size(l);
+        line = pos < 0 ? 0 : l + 1;
+        offset = pos < 0 ? 0 : pos;
+    } else if (pos > 0) {
+        int32_t l = axis.first;
+        for (; l <= axis.lastLine && pos > 0; ++l)
+            pos -= axis.size(l);
+        line = std::min(l - 1, axis.lastLine);
+        offset = pos > 0 ? axis.size(axis.lastLine) : axis.size(l - 1) + pos;
     }
 }
 
-void CellWindow::AnchorRows(int32_t top, int32_t bottom, int32_t& anchorTop, int32_t& offset,
-                            int32_t& anchorBottom) const
+// A far (right or bottom) side at pixel pos: the line it lies in, held at 0 and lastLine.
+int32_t AnchorFarSide(const LineAxis& axis, int32_t pos)
 {
-    const Rectangle& v = m_model->GetVisibleRange();
-    int32_t y = top;
-    anchorTop = v.Top();
-    offset = 0;
-    if (y < 0) {
-        int32_t r = v.Top() - 1;
-        for (; r >= 0 && y < 0; --r)
-            y += m_model->GetRowHeight(r);
-        anchorTop = y < 0 ? 0 : r + 1;
-        offset = y < 0 ? 0 : y;
-    } else if (y > 0) {
-        int32_t r = v.Top();
-        for (; r <= LAST_ROW && y > 0; ++r)
-            y -= m_model->GetRowHeight(r);
-        anchorTop = std::min(r - 1, LAST_ROW);
-        offset = y > 0 ? m_model->GetRowHeight(LAST_ROW) : m_model->GetRowHeight(r - 1) + y;
+    int32_t extent = 0;
+    for (int32_t l = axis.first; l <= axis.last; ++l)
+        extent += axis.size(l);
+    if (pos > extent) {
+        int32_t l = axis.last + 1;
+        for (; l <= axis.lastLine && pos > extent; ++l)
+            pos -= axis.size(l);
+        return std::min(l - 1, axis.lastLine);
     }
-    int32_t height = 0;
-    for (int32_t r = v.Top(); r <= v.Bottom(); ++r)
-        height += m_model->GetRowHeight(r);
-    int32_t b = bottom;
-    anchorBottom = v.Bottom();
-    if (b > height) {
-        int32_t r = v.Bottom() + 1;
-        for (; r <= LAST_ROW && b > height; ++r)
-            b -= m_model->GetRowHeight(r);
-        anchorBottom = std::min(r - 1, LAST_ROW);
-    } else if (b < height) {
-        int32_t r = v.Bottom();
-        for (; r >= 0 && b < height; --r)
-            b += m_model->GetRowHeight(r);
-        anchorBottom = std::max(r + 1, 0);
+    if (pos < extent) {
+        int32_t l = axis.last;
+        for (; l >= 0 && pos < extent; --l)
+            pos += axis.size(l);
+        return std::max(l + 1, 0);
     }
+    return axis.last;
 }
+
+} // namespace
 
 // The final frame becomes the object's anchor and offset; the window then stands where they
 // put it, which differs from the frame only where a side was held at the sheet's edge.
 void CellWindow::EndObjectDrag()
 {
     Rectangle& f = m_dragFrame;
-    const int32_t right = f.Right() == RECT_EMPTY ? f.Left() : f.Right();
-    const int32_t bottom = f.Bottom() == RECT_EMPTY ? f.Top() : f.Bottom();
-    int32_t left = 0, offsetX = 0, anchorRight = 0;
-    int32_t top = 0, offsetY = 0, anchorBottom = 0;
-    AnchorColumns(f.Left(), right, left, offsetX, anchorRight);
-    AnchorRows(f.Top(), bottom, top, offsetY, anchorBottom);
+    const Rectangle& v = m_model->GetVisibleRange();
+    const SheetModel& model = *m_model;
+    const LineAxis columns{v.Left(), v.Right(), LAST_COLUMN,
+                           [&model](int32_t c) { return int32_t(model.GetColumnWidth(c)); }};
+    const LineAxis rows{v.Top(), v.Bottom(), LAST_ROW,
+                        [&model](int32_t r) { return int32_t(model.GetRowHeight(r)); }};
+    int32_t left = 0, offsetX = 0, top = 0, offsetY = 0;
+    AnchorNearSide(columns, f.Left(), left, offsetX);
+    AnchorNearSide(rows, f.Top(), top, offsetY);
+    const int32_t right = AnchorFarSide(columns, f.Right() == RECT_EMPTY ? f.Left() : f.Right());
+    const int32_t bottom = AnchorFarSide(rows, f.Bottom() == RECT_EMPTY ? f.Top() : f.Bottom());
     m_selectedObject->SetPixelOffset(Point(offsetX, offsetY));
-    m_selectedObject->SetAnchor(Rectangle(left, top, anchorRight, anchorBottom));
+    m_selectedObject->SetAnchor(Rectangle(left, top, right, bottom));
     const Pair cell = m_model->GetCellPos(left, top);
     f.ChangePos(Point(cell.A() + offsetX, cell.B() + offsetY));
     m_selectedObject->SetPosSizePixel(f.TopLeft(), f.GetSize());

@@ -142,6 +142,7 @@ private:
     void ComputeStatistics();
     double SumCategory(int32_t category) const;
     void DrawLayout(OutputDevice& device);
+    void LayOutLegendAndStrip(OutputDevice& device);
     Plot ComputePlot() const;
     void DrawValueAxis(OutputDevice& device, const Plot& plot);
     void DrawPercentAxis(OutputDevice& device, const Plot& plot);

@@ -210,21 +210,7 @@ void ChartObject::DrawLayout(OutputDevice& device)
         m_templateSize = device.GetTextSize(String("XXXXX"));
     else if (m_chartType <= CT_PILE)
         m_templateSize = device.GetTextSize(String("XX100%"));
-    m_legendArea = Rectangle();
-    if (m_valuesInColumns ? m_textColumnFlag : m_textRowFlag) {
-        const int32_t quarter = m_drawingArea.Width() / 4;
-        m_legendArea = Rectangle(Point(3 * quarter, m_headlineSize.Height()),
-                                 Size(quarter, m_drawingArea.Height()));
-        m_drawingArea =
-            Size(m_drawingArea.Width() - m_legendArea.GetWidth(), m_drawingArea.Height());
-    }
-    m_categoryStrip = Rectangle();
-    if (m_valuesInColumns ? m_textRowFlag : m_textColumnFlag) {
-        const int32_t h = device.GetTextSize(String("X")).Height();
-        m_categoryStrip = Rectangle(Point(m_templateSize.Width(), m_drawingArea.Height() - h),
-                                    Size(m_drawingArea.Width() - m_templateSize.Width(), h));
-        m_drawingArea = Size(m_drawingArea.Width(), m_drawingArea.Height() - h);
-    }
+    LayOutLegendAndStrip(device);
     DrawLegend(device);
     switch (m_chartType) {
     case CT_PIE:
@@ -242,6 +228,26 @@ void ChartObject::DrawLayout(OutputDevice& device)
     }
     if (m_chartType != CT_PIE)
         DrawCategoryLabels(device);
+}
+
+// The legend takes the right quarter, the category labels a line at the bottom.
+void ChartObject::LayOutLegendAndStrip(OutputDevice& device)
+{
+    m_legendArea = Rectangle();
+    if (m_valuesInColumns ? m_textColumnFlag : m_textRowFlag) {
+        const int32_t quarter = m_drawingArea.Width() / 4;
+        m_legendArea = Rectangle(Point(3 * quarter, m_headlineSize.Height()),
+                                 Size(quarter, m_drawingArea.Height()));
+        m_drawingArea =
+            Size(m_drawingArea.Width() - m_legendArea.GetWidth(), m_drawingArea.Height());
+    }
+    m_categoryStrip = Rectangle();
+    if (m_valuesInColumns ? m_textRowFlag : m_textColumnFlag) {
+        const int32_t h = device.GetTextSize(String("X")).Height();
+        m_categoryStrip = Rectangle(Point(m_templateSize.Width(), m_drawingArea.Height() - h),
+                                    Size(m_drawingArea.Width() - m_templateSize.Width(), h));
+        m_drawingArea = Size(m_drawingArea.Width(), m_drawingArea.Height() - h);
+    }
 }
 
 ChartObject::Plot ChartObject::ComputePlot() const

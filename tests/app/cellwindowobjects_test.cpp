@@ -56,7 +56,26 @@ protected:
         TestSeam::RunPendingTimers();
         Flush();
     }
-    Rectangle WindowRect(const Window& w) { return Rectangle(w.GetPosPixel(), w.GetSizePixel()); }
+    // A new chart, pressed and released in place: selected, with its handles around it.
+    ChartObject* CreateSelectedChart()
+    {
+        ChartObject* chart = CreateChart();
+        if (!chart)
+            return nullptr;
+        Flush();
+        PressAndHold(*chart, Point(10, 10));
+        TestInput::MouseUp(Grid(), chart->GetPosPixel() + Point(10, 10));
+        Flush();
+        return chart;
+    }
+    // Presses a handle and lets it go at pos of the pane.
+    void DragHandle(uint16_t index, const Point& pos)
+    {
+        TestInput::MouseDown(Grid().GetHandle(index), Point(2, 2));
+        TestInput::MouseMove(Grid(), pos, MOUSE_LEFT);
+        TestInput::MouseUp(Grid(), pos);
+        Flush();
+    }
 };
 
 TEST_F(ObjectPaneTest, CreateChartPlacesAHundredPixelChartAtTheMark)
@@ -163,12 +182,8 @@ TEST_F(ObjectPaneTest, AChartMovesWithTheMouseAndIsAnchoredWhereItLands)
 // column boundary belongs to the end of the column before it.
 TEST_F(ObjectPaneTest, AReleaseInPlaceAnchorsABoundaryAtTheEndOfThePreviousCell)
 {
-    ChartObject* chart = CreateChart();
+    ChartObject* chart = CreateSelectedChart();
     ASSERT_NE(chart, nullptr);
-    Flush();
-    PressAndHold(*chart, Point(10, 10));
-    TestInput::MouseUp(Grid(), CellPos(1, 1) + Point(10, 10));
-    Flush();
     EXPECT_EQ(chart->GetPosPixel(), CellPos(1, 1));
     EXPECT_EQ(chart->GetAnchor().Left(), 0);
     EXPECT_EQ(chart->GetAnchor().Top(), 0);
@@ -180,14 +195,9 @@ TEST_F(ObjectPaneTest, AReleaseInPlaceAnchorsABoundaryAtTheEndOfThePreviousCell)
 // held there.
 TEST_F(ObjectPaneTest, TheCornerHandleResizesAndTheSheetEdgeHoldsTheFrame)
 {
-    ChartObject* chart = CreateChart();
+    ChartObject* chart = CreateSelectedChart();
     ASSERT_NE(chart, nullptr);
-    Flush();
-    PressAndHold(*chart, Point(10, 10));
-    TestInput::MouseUp(Grid(), CellPos(1, 1) + Point(10, 10));
-    Flush();
     SizeHandle& corner = Grid().GetHandle(7);
-    const Point start = corner.GetPosPixel() + Point(2, 2);
     TestInput::MouseDown(corner, Point(2, 2));
     EXPECT_EQ(Grid().GetDragState(), DS_SIZE_BOTTOMRIGHT);
     EXPECT_FALSE(corner.IsEnabled());
@@ -201,14 +211,9 @@ TEST_F(ObjectPaneTest, TheCornerHandleResizesAndTheSheetEdgeHoldsTheFrame)
     EXPECT_EQ(chart->GetAnchor().Right(), 4);
     EXPECT_EQ(chart->GetAnchor().Bottom(), 9);
     EXPECT_TRUE(corner.IsEnabled());
-    (void)start;
 
-    // The top-left handle dragged beyond the pane's corner is held at A1.
-    SizeHandle& topLeft = Grid().GetHandle(0);
-    TestInput::MouseDown(topLeft, Point(1, 1));
-    TestInput::MouseMove(Grid(), Point(0, 0), MOUSE_LEFT);
-    TestInput::MouseUp(Grid(), Point(0, 0));
-    Flush();
+    // The top-left handle dragged to the pane's corner: held at A1, offset 0.
+    DragHandle(0, Point(0, 0));
     EXPECT_EQ(chart->GetAnchor().Left(), 0);
     EXPECT_EQ(chart->GetAnchor().Top(), 0);
     EXPECT_EQ(chart->GetPixelOffset(), Point(0, 0));
@@ -288,12 +293,8 @@ TEST_F(ObjectPaneTest, TheOptionsDialogChangesTheChartThroughItsDoubleClick)
 // Delete asks and removes the selected chart; the handles go with it.
 TEST_F(ObjectPaneTest, DeleteRemovesTheSelectedChart)
 {
-    ChartObject* chart = CreateChart();
+    ChartObject* chart = CreateSelectedChart();
     ASSERT_NE(chart, nullptr);
-    Flush();
-    PressAndHold(*chart, Point(10, 10));
-    TestInput::MouseUp(Grid(), CellPos(1, 1) + Point(10, 10));
-    Flush();
     Answer(RET_NO);
     Run(CMD_DELETE);
     EXPECT_EQ(Grid().GetObjectCount(), 1u);
@@ -318,12 +319,7 @@ TEST_F(ObjectPaneTest, AChartComesBackFromItsDocumentWhereItWasLeft)
     TestInput::MouseMove(Grid(), target + Point(10, 10), MOUSE_LEFT);
     TestInput::MouseUp(Grid(), target + Point(10, 10));
     Flush();
-    SizeHandle& corner = Grid().GetHandle(7);
-    TestInput::MouseDown(corner, Point(2, 2));
-    const Point end = target + Point(179, 139);
-    TestInput::MouseMove(Grid(), end, MOUSE_LEFT);
-    TestInput::MouseUp(Grid(), end);
-    Flush();
+    DragHandle(7, target + Point(179, 139));
     ASSERT_EQ(chart->GetSizePixel(), Size(180, 140));
     ModalAnswer answer;
     answer.result = 1;

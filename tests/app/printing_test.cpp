@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -157,6 +158,18 @@ protected:
         RecordedPage page = ReadPage(*printer.GetQueuedPage(0));
         (void)printer.AbortJob();
         return page;
+    }
+
+    /// Page n recorded on an A4 printer, handed to look before the job is dropped.
+    void LookAtPage(uint16_t n, const std::function<void(const GDIMetaFile&)>& look)
+    {
+        Printer printer;
+        ASSERT_TRUE(printer.StartJob(String("test")));
+        ASSERT_TRUE(printer.StartPage());
+        ASSERT_TRUE(Sheet().PrintPage(printer, n));
+        ASSERT_TRUE(printer.EndPage());
+        look(*printer.GetQueuedPage(0));
+        (void)printer.AbortJob();
     }
 
     /// Lets the printer print what it recorded, from the message loop.
@@ -572,38 +585,33 @@ TEST_F(PrintingTest, ChartsAreDrawnLastAtTheirPlaceOnEveryPageTheyReach)
     const Case cases[] = {{1, 0, true}, {2, 4, true}, {3, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        Printer printer;
-        ASSERT_TRUE(printer.StartJob(String("test")));
-        ASSERT_TRUE(printer.StartPage());
-        ASSERT_TRUE(Sheet().PrintPage(printer, c.page));
-        ASSERT_TRUE(printer.EndPage());
-        const GDIMetaFile& page = *printer.GetQueuedPage(0);
-        // The chart's drawing starts where its map mode puts (0, 0) at its place.
-        const Pair distance = Model().GetDistance(Pair(3, 1), Pair(c.column, 0));
-        const Point place(Tenth(distance.A() + 6), Tenth(distance.B() + 4));
-        const Rectangle covered(place, Size(Tenth(300), Tenth(120)));
-        uint32_t chartAt = 0;
-        uint32_t lastCellText = 0;
-        uint32_t whiteAt = 0;
-        for (uint32_t i = 0; i < page.GetActionCount(); ++i) {
-            const MetaAction* a = page.GetAction(i);
-            if (auto* r = dynamic_cast<const GDIRectAct*>(a))
-                if (r->GetRect() == covered)
-                    whiteAt = i;
-            if (a->GetType() == META_MAPMODE_ACTION &&
-                static_cast<const GDIMapAct*>(a)->GetMapMode().GetOrigin() == place && !chartAt)
-                chartAt = i;
-            if (auto* t = dynamic_cast<const GDITextAct*>(a))
-                if (t->GetText() == String("far") || t->GetText() == String("5"))
-                    lastCellText = i;
-        }
-        EXPECT_EQ(chartAt != 0, c.drawn);
-        // Over the cells, which its white place hides as the screen does.
-        if (c.drawn) {
-            EXPECT_GT(whiteAt, lastCellText);
-            EXPECT_EQ(chartAt, whiteAt + 3); // the white place; a pen; the chart's Push, map
-        }
-        (void)printer.AbortJob();
+        LookAtPage(c.page, [&](const GDIMetaFile& page) {
+            // The chart's drawing starts where its map mode puts (0, 0) at its place.
+            const Pair distance = Model().GetDistance(Pair(3, 1), Pair(c.column, 0));
+            const Point place(Tenth(distance.A() + 6), Tenth(distance.B() + 4));
+            const Rectangle covered(place, Size(Tenth(300), Tenth(120)));
+            uint32_t chartAt = 0;
+            uint32_t lastCellText = 0;
+            uint32_t whiteAt = 0;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i) {
+                const MetaAction* a = page.GetAction(i);
+                if (auto* r = dynamic_cast<const GDIRectAct*>(a))
+                    if (r->GetRect() == covered)
+                        whiteAt = i;
+                if (a->GetType() == META_MAPMODE_ACTION &&
+                    static_cast<const GDIMapAct*>(a)->GetMapMode().GetOrigin() == place && !chartAt)
+                    chartAt = i;
+                if (auto* t = dynamic_cast<const GDITextAct*>(a))
+                    if (t->GetText() == String("far") || t->GetText() == String("5"))
+                        lastCellText = i;
+            }
+            EXPECT_EQ(chartAt != 0, c.drawn);
+            // Over the cells, which its white place hides as the screen does.
+            if (c.drawn) {
+                EXPECT_GT(whiteAt, lastCellText);
+                EXPECT_EQ(chartAt, whiteAt + 3); // the white place; a pen; the chart's Push, map
+            }
+        });
     }
 }
 
@@ -623,20 +631,15 @@ TEST_F(PrintingTest, AnObjectBeyondTheUsedAreaPrintsWholeAcrossItsPages)
     ASSERT_EQ(Sheet().CountPages(A4), 2);
     for (uint16_t n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
-        Printer printer;
-        ASSERT_TRUE(printer.StartJob(String("test")));
-        ASSERT_TRUE(printer.StartPage());
-        ASSERT_TRUE(Sheet().PrintPage(printer, n));
-        ASSERT_TRUE(printer.EndPage());
-        const GDIMetaFile& page = *printer.GetQueuedPage(0);
-        Rectangle cut;
-        for (uint32_t i = 0; i < page.GetActionCount(); ++i)
-            if (auto* c = dynamic_cast<const GDIInClipAct*>(page.GetAction(i)))
-                cut = c->GetRect();
-        // The four columns of 180 pixels of page 1; columns E..G on page 2.
-        EXPECT_EQ(cut.Left(), 0);
-        EXPECT_EQ(cut.Right(), Tenth(180 * (n == 1 ? 4 : 3)));
-        (void)printer.AbortJob();
+        LookAtPage(n, [&](const GDIMetaFile& page) {
+            Rectangle cut;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i)
+                if (auto* c = dynamic_cast<const GDIInClipAct*>(page.GetAction(i)))
+                    cut = c->GetRect();
+            // The four columns of 180 pixels of page 1; columns E..G on page 2.
+            EXPECT_EQ(cut.Left(), 0);
+            EXPECT_EQ(cut.Right(), Tenth(180 * (n == 1 ? 4 : 3)));
+        });
     }
 }
 
