@@ -11,6 +11,8 @@
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
+#include <algorithm>
+
 namespace {
 
 const uint16_t BOX_OUT_OF_MEMORY = 5003;
@@ -435,8 +437,9 @@ void SheetWindow::CreateChart()
     const int32_t b = mark.Top();
     const Pair pos = m_model.GetCellPos(a, b);
     const Rectangle pixels(Point(pos.A(), pos.B()), Size(CHART_SIZE, CHART_SIZE));
-    ChartObject* chart = TryNew<ChartObject>(&m_cellWindow, &m_cellWindow,
-                                             Rectangle(a, b, a + 1, b + 1), pixels, m_model);
+    // At the sheet's last column or row the anchor keeps to the grid.
+    const Rectangle anchor(a, b, std::min(a + 1, LAST_COLUMN), std::min(b + 1, LAST_ROW));
+    ChartObject* chart = TryNew<ChartObject>(&m_cellWindow, &m_cellWindow, anchor, pixels, m_model);
     if (!chart)
         return;
     m_model.IncludeInUsedArea(a, b);

@@ -117,6 +117,16 @@ TEST_F(ObjectPaneTest, CreateChartWithoutAMarkSaysSoAndChangesNothing)
     EXPECT_EQ(TestSeam::GetBeepCount(), 0u);
 }
 
+TEST_F(ObjectPaneTest, AChartAtTheLastColumnAndRowIsAnchoredOnTheGrid)
+{
+    Put(255, 8190, "1");
+    Put(255, 8191, "2");
+    Mark(255, 8190, 255, 8191);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    EXPECT_EQ(Grid().GetObject(0)->GetAnchor(), Rectangle(255, 8190, 255, 8191));
+}
+
 // Objects follow their anchor cells as the sheet scrolls and hide when these leave the view.
 TEST_F(ObjectPaneTest, ScrollingPlacesAndHidesTheCharts)
 {
