@@ -232,8 +232,8 @@ public:
     /// empty sheet prints its footer), at most 65535; 0 only when memory ran out.
     uint16_t CountPages(const Size& printable);
     /// Draws page n (from 1) of the layout for the device's output size: backgrounds, texts,
-    /// frames and the page-number footer, no grid and no headers. The device's state comes
-    /// back as it was. False, and nothing drawn, when the layout has no page n.
+    /// frames, the sheet's objects and the page-number footer, no grid and no headers. The device's
+    /// state comes back as it was. False, and nothing drawn, when the layout has no page n.
     bool PrintPage(OutputDevice& device, uint16_t page);
     /// The cell whose text shows at pos: pos itself, or a text cell further left in its row
     /// whose text runs into it.

@@ -3,6 +3,7 @@
 #include "app/sheetwindow.h"
 
 #include "app/filterstatuswindow.h"
+#include "app/sheetobjectrecords.h"
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
 #include "files/docfilter.h"
@@ -87,9 +88,9 @@ LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& 
 }
 
 LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& path,
-                   FileStamp& stamp)
+                   FileStamp& stamp, DocObjectHandler& objects)
 {
-    DocFilter filter(model, &status);
+    DocFilter filter(model, &status, &objects);
     status.Show();
     status.Update();
     LoadResult result = LOAD_NOT_OPENED;
@@ -129,9 +130,8 @@ struct SaveResult
 };
 
 template <class Filter, class Write>
-SaveResult WriteWith(SheetModel& model, FilterStatusWindow& status, const String& path, Write write)
+SaveResult WriteWith(Filter& filter, FilterStatusWindow& status, const String& path, Write write)
 {
-    Filter filter(model, &status);
     status.Show();
     status.Update();
     SaveResult result;
@@ -146,15 +146,22 @@ SaveResult WriteWith(SheetModel& model, FilterStatusWindow& status, const String
     return result;
 }
 
+/// The sheet's objects go only into the program's own documents.
 SaveResult WriteDocument(SheetModel& model, FilterStatusWindow& status, const String& path,
-                         const String& type)
+                         const String& type, DocObjectHandler& objects)
 {
-    if (type == String(TYPE_WKS) || type == String(TYPE_WK1))
-        return WriteWith<WksFilter>(model, status, path, [](WksFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_TABRIX))
-        return WriteWith<DocFilter>(model, status, path, [](DocFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_CSV))
-        return WriteWith<CsvFilter>(model, status, path, [](CsvFilter& f) { return f.Export(); });
+    if (type == String(TYPE_WKS) || type == String(TYPE_WK1)) {
+        WksFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](WksFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_TABRIX)) {
+        DocFilter filter(model, &status, &objects);
+        return WriteWith(filter, status, path, [](DocFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_CSV)) {
+        CsvFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](CsvFilter& f) { return f.Export(); });
+    }
     return SaveResult();
 }
 
@@ -176,9 +183,10 @@ bool SheetWindow::LoadDocument()
         FilterStatusWindow status(this);
         if (m_fileType == String(TYPE_LOTUS_ANY))
             result = LoadWks(m_model, status, m_path, m_fileType, m_fileStamp);
-        else if (m_fileType == String(TYPE_TABRIX))
-            result = LoadDoc(m_model, status, m_path, m_fileStamp);
-        else if (m_fileType == String(TYPE_CSV))
+        else if (m_fileType == String(TYPE_TABRIX)) {
+            SheetObjectRecords objects(m_cellWindow, m_model, this);
+            result = LoadDoc(m_model, status, m_path, m_fileStamp, objects);
+        } else if (m_fileType == String(TYPE_CSV))
             result = Import<CsvFilter>(m_model, status, m_path, m_fileStamp);
         else if (m_fileType == String(TYPE_DBF))
             result = Import<DbfFilter>(m_model, status, m_path, m_fileStamp);
@@ -215,7 +223,8 @@ void SheetWindow::SaveDocument()
     SaveResult result;
     {
         FilterStatusWindow status(this);
-        result = WriteDocument(m_model, status, m_path, m_fileType);
+        SheetObjectRecords objects(m_cellWindow, m_model, this);
+        result = WriteDocument(m_model, status, m_path, m_fileType, objects);
     }
     if (result.written) {
         m_fileStamp = result.stamp;

@@ -76,6 +76,7 @@ constexpr uint16_t DLG_ADD_ROW_COLUMN = 5600;    // "Add Row/Column"
 constexpr uint16_t DLG_REMOVE_ROW_COLUMN = 5700; // "Remove Row/Column"
 constexpr uint16_t DLG_CHOOSE_COLOR = 5800;      // "Choose Color:"
 constexpr uint16_t DLG_PATTERN = 5900;           // "Choose Pattern:"
+constexpr uint16_t DLG_CHART_OPTIONS = 5910;     // "Chart options:"
 
 // Bitmaps (bitmaps.cpp)
 constexpr uint16_t BITMAP_ABOUT_FIRST = 256;  // about box: a sheet with a column chart

@@ -3,6 +3,7 @@
 #include "tests/app/commandfixture.h"
 
 #include "app/previewdialog.h"
+#include "objects/sheetobject.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/printer.h"
@@ -283,6 +284,31 @@ TEST_F(PreviewTest, DrawsThePagesWithTheLayoutItCounted)
     Run(CMD_PREVIEW);
     ASSERT_TRUE(driver.ran);
     EXPECT_EQ(seen, std::vector<Color>{Color(COL_LIGHTBLUE)}); // E1 leads page 2
+}
+
+// The preview draws a chart through the same page drawing: its columns show on the page.
+TEST_F(PreviewTest, ShowsTheChartsOnThePage)
+{
+    Put(1, 1, "4");
+    Put(1, 2, "9");
+    Mark(1, 1, 1, 2);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    Grid().GetObject(0)->SetPosSizePixel(Grid().GetObject(0)->GetPosPixel(), Size(300, 200));
+    ModalDriver driver;
+    int blue = -1;
+    driver.steps = [&](PreviewDialog& dialog) {
+        Paint(dialog);
+        const Size size = dialog.GetPreview().GetOutputSizePixel();
+        blue = 0;
+        for (int32_t y = 0; y < size.Height(); ++y)
+            for (int32_t x = 0; x < size.Width(); ++x)
+                blue += TestSeam::GetPixel(dialog.GetPreview(), Point(x, y)) == Color(ColorName(1));
+    };
+    driver.Arm();
+    Run(CMD_PREVIEW);
+    ASSERT_TRUE(driver.ran);
+    EXPECT_GT(blue, 20);
 }
 
 TEST_F(PreviewTest, WithoutMemoryNoDialogOpens)

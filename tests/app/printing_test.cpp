@@ -4,6 +4,7 @@
 
 #include "app/pagelayout.h"
 #include "app/printprogressdialog.h"
+#include "objects/chartobject.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/config.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -96,6 +98,21 @@ RecordedPage ReadPage(const GDIMetaFile& page)
     return result;
 }
 
+// What a command writes to its standard output.
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
 std::vector<RecordedPage> QueuedPages(const Printer& printer)
 {
     std::vector<RecordedPage> pages;
@@ -141,6 +158,18 @@ protected:
         RecordedPage page = ReadPage(*printer.GetQueuedPage(0));
         (void)printer.AbortJob();
         return page;
+    }
+
+    /// Page n recorded on an A4 printer, handed to look before the job is dropped.
+    void LookAtPage(uint16_t n, const std::function<void(const GDIMetaFile&)>& look)
+    {
+        Printer printer;
+        ASSERT_TRUE(printer.StartJob(String("test")));
+        ASSERT_TRUE(printer.StartPage());
+        ASSERT_TRUE(Sheet().PrintPage(printer, n));
+        ASSERT_TRUE(printer.EndPage());
+        look(*printer.GetQueuedPage(0));
+        (void)printer.AbortJob();
     }
 
     /// Lets the printer print what it recorded, from the message loop.
@@ -495,18 +524,7 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     EXPECT_TRUE(bar->IsItemEnabled(CMD_PRINTER_SETUP));
     EXPECT_FALSE(box->IsVisible());
 
-    auto run = [](const std::string& command) {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return out;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-        return out;
-    };
+    const auto run = RunCommand;
     const std::string info = run(std::string(pdfinfo) + " -f 1 -l 4 '" + m_pdf + "'");
     int pages = 0;
     const size_t at = info.find("Pages:");
@@ -536,6 +554,143 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
             EXPECT_EQ(text.find(expected[other]), std::string::npos)
                 << "page " << page << ": " << text;
         }
+    }
+}
+
+// ---- Sheet objects on the pages
+
+// A chart comes last, over the cells, drawn into its place on the page: its anchor cell's
+// distance from the page's corner plus its offset, at its window's size in tenths of a
+// millimetre; on every page its anchor reaches, and on no other.
+TEST_F(PrintingTest, ChartsAreDrawnLastAtTheirPlaceOnEveryPageTheyReach)
+{
+    UseWideColumns(5);
+    PutText(4, 99, "far");
+    Put(3, 1, "5");
+    Put(3, 2, "7");
+    Mark(3, 1, 3, 2);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    SheetObject& chart = *Grid().GetObject(0);
+    chart.SetPixelOffset(Point(6, 4));
+    chart.SetAnchor(Rectangle(3, 1, 4, 3)); // D2:E4, over pages 1 and 2
+    chart.SetPosSizePixel(chart.GetPosPixel(), Size(300, 120));
+
+    struct Case
+    {
+        uint16_t page;
+        int32_t column; // the page's first column
+        bool drawn;
+    };
+    const Case cases[] = {{1, 0, true}, {2, 4, true}, {3, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        LookAtPage(c.page, [&](const GDIMetaFile& page) {
+            // The chart's drawing starts where its map mode puts (0, 0) at its place.
+            const Pair distance = Model().GetDistance(Pair(3, 1), Pair(c.column, 0));
+            const Point place(Tenth(distance.A() + 6), Tenth(distance.B() + 4));
+            const Rectangle covered(place, Size(Tenth(300), Tenth(120)));
+            uint32_t chartAt = 0;
+            uint32_t lastCellText = 0;
+            uint32_t whiteAt = 0;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i) {
+                const MetaAction* a = page.GetAction(i);
+                if (auto* r = dynamic_cast<const GDIRectAct*>(a))
+                    if (r->GetRect() == covered)
+                        whiteAt = i;
+                if (a->GetType() == META_MAPMODE_ACTION &&
+                    static_cast<const GDIMapAct*>(a)->GetMapMode().GetOrigin() == place && !chartAt)
+                    chartAt = i;
+                if (auto* t = dynamic_cast<const GDITextAct*>(a))
+                    if (t->GetText() == String("far") || t->GetText() == String("5"))
+                        lastCellText = i;
+            }
+            EXPECT_EQ(chartAt != 0, c.drawn);
+            // Over the cells, which its white place hides as the screen does.
+            if (c.drawn) {
+                EXPECT_GT(whiteAt, lastCellText);
+                EXPECT_EQ(chartAt, whiteAt + 3); // the white place; a pen; the chart's Push, map
+            }
+        });
+    }
+}
+
+// The pages reach an object's far anchor cells beyond the used area, and each page cuts the
+// object at its own cells, so no part of it prints twice.
+TEST_F(PrintingTest, AnObjectBeyondTheUsedAreaPrintsWholeAcrossItsPages)
+{
+    UseWideColumns(8);
+    Put(0, 0, "1");
+    Put(0, 1, "2");
+    Mark(0, 0, 0, 1);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    SheetObject& chart = *Grid().GetObject(0);
+    ASSERT_EQ(Sheet().CountPages(A4), 1);
+    chart.SetAnchor(Rectangle(2, 0, 6, 3)); // C1:G4, pages 1 (A..D) and 2 (E..)
+    ASSERT_EQ(Sheet().CountPages(A4), 2);
+    for (uint16_t n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        LookAtPage(n, [&](const GDIMetaFile& page) {
+            Rectangle cut;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i)
+                if (auto* c = dynamic_cast<const GDIInClipAct*>(page.GetAction(i)))
+                    cut = c->GetRect();
+            // The four columns of 180 pixels of page 1; columns E..G on page 2.
+            EXPECT_EQ(cut.Left(), 0);
+            EXPECT_EQ(cut.Right(), Tenth(180 * (n == 1 ? 4 : 3)));
+        });
+    }
+}
+
+// A real job of four pages to a PDF file, with a chart on the last one: poppler finds its
+// headline on that page only, and its columns in the series colour in the page's picture.
+TEST_F(PrintingTest, AFourPagePdfHoldsTheChartOnItsPage)
+{
+    const char* pdftotext = "/usr/bin/pdftotext";
+    const char* pdftoppm = "/usr/bin/pdftoppm";
+    if (access(pdftotext, X_OK) != 0 || access(pdftoppm, X_OK) != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    UseWideColumns(5);
+    PutText(0, 0, "TopLeft");
+    PutText(4, 99, "BottomRight");
+    for (int32_t r = 90; r <= 93; ++r)
+        Put(4, r, std::to_string(r - 80).c_str());
+    Mark(4, 90, 4, 93);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    auto* chart = static_cast<ChartObject*>(Grid().GetObject(0));
+    chart->SetHeadline(String("Quarterly"));
+    chart->SetPosSizePixel(chart->GetPosPixel(), Size(400, 300));
+    ASSERT_EQ(Sheet().CountPages(A4), 4);
+    AnswerPrint();
+    Run(CMD_PRINT);
+    WaitForPrinter();
+    ASSERT_EQ(Sheet().GetPrinter().GetPrintedPageCount(), 4);
+
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = RunCommand(std::string(pdftotext) + " -f " + std::to_string(page) +
+                                            " -l " + std::to_string(page) + " '" + m_pdf + "' -");
+        EXPECT_EQ(text.find("Quarterly") != std::string::npos, page == 4) << text;
+        // The page's picture at 30 dpi as a binary PPM: count the pixels of series colour 1.
+        const std::string ppm =
+            RunCommand(std::string(pdftoppm) + " -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " -r 30 '" + m_pdf + "'");
+        int width = 0, height = 0, maxValue = 0, header = 0;
+        ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &header),
+                  3);
+        const size_t start = size_t(header) + 1;
+        ASSERT_GE(ppm.size(), start + size_t(width) * height * 3);
+        const Color blue(ColorName(1));
+        int count = 0;
+        for (size_t i = start; i + 2 < ppm.size(); i += 3)
+            count += uint8_t(ppm[i]) == blue.GetRed8() && uint8_t(ppm[i + 1]) == blue.GetGreen8() &&
+                     uint8_t(ppm[i + 2]) == blue.GetBlue8();
+        if (page == 4)
+            EXPECT_GT(count, 50);
+        else
+            EXPECT_EQ(count, 0);
     }
 }
 

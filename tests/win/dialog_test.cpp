@@ -4,6 +4,8 @@
 #include "toolkit/win/edit.h"
 #include "toolkit/win/fixedbitmap.h"
 #include "toolkit/win/fixedtext.h"
+#include "toolkit/win/fontdialog.h"
+#include "toolkit/win/keycode.h"
 #include "toolkit/win/listbox.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/metricfield.h"
@@ -240,6 +242,41 @@ TEST_F(DialogTest, ARealModalLoopEndsByItsButtons)
     EXPECT_EQ(dlg.Execute(), 0);
     EXPECT_EQ(dlg.colorClicks, 1);
     GetpApp()->ChangeAppMenu(nullptr);
+}
+
+// The font dialog for real: opened with a size in tenths of a point and accepted as it stands,
+// it hands back the same size, face, weight and style (at the fixed 96 dpi of the screen); a
+// size between whole points, which the dialog shows rounded, comes back unrounded.
+TEST_F(DialogTest, TheFontDialogGivesBackTheSizeItWasOpenedWith)
+{
+    struct AcceptLater
+    {
+        long Tick(Timer*)
+        {
+            TestInput::KeyToSystemDialog(KEY_RETURN, '\r');
+            return 0;
+        }
+    } accept;
+    const int32_t sizes[] = {80, 105, 120, 240};
+    for (int32_t tenths : sizes) {
+        SCOPED_TRACE(tenths);
+        Font font(String("Arial"), Size(0, tenths));
+        font.ChangeWeight(WEIGHT_BOLD);
+        FontDialog dialog(frame.get(), 32);
+        dialog.ChangeFont(font);
+        Timer later;
+        later.ChangeTimeout(30);
+        later.ChangeTimeoutHdl(Link(&accept, &AcceptLater::Tick));
+        later.Start();
+        ModalAnswer show;
+        show.show = true;
+        TestSeam::PushModalAnswer(show);
+        ASSERT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.GetFont().GetSize().Height(), tenths);
+        EXPECT_EQ(dialog.GetFont().GetName(), String("Arial"));
+        EXPECT_EQ(dialog.GetFont().GetWeight(), WEIGHT_BOLD);
+        EXPECT_FALSE(dialog.GetFont().IsItalic());
+    }
 }
 
 TEST_F(DialogTest, EditReportsUserChangesButNotSetText)

@@ -93,6 +93,39 @@ TEST(MapMode, RoundsHalvesAwayFromZeroAndAddsTheOrigin)
     EXPECT_EQ(dev.PixelToLogic(Point(5, 5), zero), Point(0, 0));
 }
 
+// A drawing that puts its own (0, 0) at a point of the device's mode (as a chart drawn into its
+// place on a page does) lands exactly there, whatever the two units and scales are.
+TEST(MapMode, OriginsMoveBetweenModesWithoutRoundingThroughPixels)
+{
+    Canvas dev;
+    const MapMode page(MAP_10TH_MM, Point(7, -3), Fraction(1, 1), Fraction(1, 1));
+    const MapMode chart(MAP_10TH_MM);
+    // Same unit and scale: the origins simply add up.
+    EXPECT_EQ(dev.LogicToLogic(Point(100, 200), page, chart), Point(107, 197));
+    // Another unit: one rounding, of the exact value (254 tenths of a millimetre are 96 px).
+    EXPECT_EQ(dev.LogicToLogic(Point(254, 508), MapMode(MAP_10TH_MM), MapMode(MAP_PIXEL)),
+              Point(96, 192));
+    EXPECT_EQ(dev.LogicToLogic(Point(1, 1), MapMode(MAP_10TH_MM), MapMode(MAP_100TH_MM)),
+              Point(10, 10));
+    // A third of the scale: 10 units are 3.33 plain ones, and 30 exactly 10.
+    const MapMode zoomed(MAP_10TH_MM, Point(), Fraction(1, 3), Fraction(1, 3));
+    EXPECT_EQ(dev.LogicToLogic(Point(10, 10), zoomed, MapMode(MAP_10TH_MM)), Point(3, 3));
+    EXPECT_EQ(dev.LogicToLogic(Size(30, -30), zoomed, MapMode(MAP_10TH_MM)), Size(10, -10));
+
+    // Drawing at (0, 0) after the origin moved to (254, 127) of the zoomed page mode.
+    dev.ChangeMapMode(MapMode(MAP_10TH_MM, Point(0, 0), Fraction(2, 1), Fraction(2, 1)));
+    MapMode moved(MAP_10TH_MM, Point(), Fraction(2, 1), Fraction(2, 1));
+    moved.ChangeOrigin(dev.LogicToLogic(Point(64, 32), dev.GetMapMode(), moved));
+    dev.ChangeMapMode(moved);
+    EXPECT_EQ(dev.LogicToPixel(Point(0, 0)), Point(48, 24));
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    dev.DrawRect(Rectangle(0, 0, 4, 4));
+    EXPECT_TRUE(dev.IsBlack(48, 24));
+    EXPECT_TRUE(dev.IsWhite(47, 24));
+    EXPECT_TRUE(dev.IsWhite(48, 23));
+}
+
 TEST(MapMode, AppFontUnitsFollowTheApplicationFont)
 {
     Canvas dev;
@@ -214,6 +247,27 @@ TEST(Drawing, TextStartsAtTheTopLeftOfItsCell)
     dev.DrawText(Point(0, 0), String("i"));
     EXPECT_EQ(dev.At(0, 0), Color(COL_YELLOW));
     EXPECT_EQ(dev.At(0, size.Height() - 1), Color(COL_YELLOW));
+}
+
+// Layout tests state exact numbers: with fixed metrics a text measures by the font's height.
+TEST(Drawing, FixedTextMetricsMeasureByTheFontHeightAlone)
+{
+    Canvas dev;
+    TestSeam::SetFixedTextMetrics(true);
+    dev.ChangeMapMode(MapMode(MAP_10TH_MM));
+    dev.ChangeFont(Font(String("MS Sans Serif"), Size(0, 40)));
+    EXPECT_EQ(dev.GetTextSize(String("XXXXX")), Size(100, 40));
+    EXPECT_EQ(dev.GetFontMetric().ascent, 32);
+    dev.ChangeFont(Font(String("Courier"), Size(12, 40)));
+    EXPECT_EQ(dev.GetTextSize(String("XX100%")), Size(72, 40));
+    // Unsized: 12 points, 16 px, 42 tenths of a millimetre; never 0 high.
+    dev.ChangeFont(Font());
+    EXPECT_EQ(dev.GetTextSize(String("X")), Size(21, 42));
+    dev.ChangeFont(Font(String(""), Size(0, 1)));
+    EXPECT_EQ(dev.GetTextSize(String("X")), Size(1, 1));
+    TestSeam::SetFixedTextMetrics(false);
+    dev.ChangeFont(Font(String("MS Sans Serif"), Size(0, 40)));
+    EXPECT_NE(dev.GetTextSize(String("iiiii")).Width(), dev.GetTextSize(String("WWWWW")).Width());
 }
 
 TEST(Drawing, FaceNamesMapToThePackagedFonts)

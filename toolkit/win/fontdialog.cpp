@@ -61,7 +61,14 @@ int16_t FontDialog::Execute()
     // Keep the program's face name when the user kept the face it maps to.
     if (chosen.family() != QtBridge::MapFaceName(m_font))
         m_font.ChangeName(QtBridge::FromQString(chosen.family()));
-    m_font.ChangeSize(Size(0, int32_t(std::lround(chosen.pointSizeF() * 10))));
+    // The dialog shows and returns whole points: a size it was opened with and handed back as
+    // shown (10.5 shown as 11) is the caller's own, and stays as it was.
+    const int32_t opened = m_font.GetSize().Height();
+    const int32_t chosenTenths = int32_t(std::lround(chosen.pointSizeF() * 10));
+    if (chosenTenths != int32_t(std::lround(opened / 10.0)) * 10 || opened <= 0)
+        m_font.ChangeSize(Size(0, chosenTenths));
+    else
+        m_font.ChangeSize(Size(0, opened));
     m_font.ChangeWeight(FromQtWeight(chosen.weight()));
     m_font.ChangeItalic(chosen.italic());
     m_font.ChangeUnderline(chosen.underline() ? UNDERLINE_SINGLE : UNDERLINE_NONE);

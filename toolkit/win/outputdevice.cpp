@@ -23,6 +23,7 @@
 namespace {
 
 int32_t g_screenDpi = 96;
+bool g_fixedTextMetrics = false;
 // The application font's metrics in screen pixels at 96 dpi; MAP_APPFONT follows them.
 int32_t g_appFontWidth = 6;
 int32_t g_appFontHeight = 14;
@@ -119,6 +120,17 @@ int32_t ToLogic(int32_t px, const Axis& a, bool withOrigin)
         return 0;
     const __int128 logic = RoundDiv(__int128(px) * a.den, a.num);
     return Saturate(logic - (withOrigin ? a.origin : 0));
+}
+
+// v of one map mode as the value of another that lands on the same pixel, rounded once.
+int32_t ToOtherLogic(int32_t v, const Axis& from, const Axis& to, bool withOrigin)
+{
+    if (from.den == 0 || to.num == 0)
+        return 0;
+    const __int128 logic = __int128(v) + (withOrigin ? from.origin : 0);
+    const int32_t value =
+        RoundDiv(logic * from.num * to.den, __int128(from.den) * __int128(to.num));
+    return Saturate(__int128(value) - (withOrigin ? to.origin : 0));
 }
 
 // ---- Qt values ----------------------------------------------------------------------------
@@ -576,6 +588,16 @@ OutDevType OutputDevice::GetOutDevType() const
     return m_impl->type;
 }
 
+void OutputDevice::SetFixedTextMetrics(bool on)
+{
+    g_fixedTextMetrics = on;
+}
+
+bool OutputDevice::HasFixedTextMetrics()
+{
+    return g_fixedTextMetrics;
+}
+
 void OutputDevice::SetScreenDPI(int32_t dpi)
 {
     g_screenDpi = std::clamp(dpi, 1, 9600);
@@ -761,6 +783,18 @@ Rectangle OutputDevice::PixelToLogic(const Rectangle& r, const MapMode& m) const
                      r.Bottom() == RECT_EMPTY ? RECT_EMPTY : ToLogic(r.Bottom(), ay, true));
 }
 
+Point OutputDevice::LogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const
+{
+    return Point(ToOtherLogic(p.X(), m_impl->AxisX(from), m_impl->AxisX(to), true),
+                 ToOtherLogic(p.Y(), m_impl->AxisY(from), m_impl->AxisY(to), true));
+}
+
+Size OutputDevice::LogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const
+{
+    return Size(ToOtherLogic(s.Width(), m_impl->AxisX(from), m_impl->AxisX(to), false),
+                ToOtherLogic(s.Height(), m_impl->AxisY(from), m_impl->AxisY(to), false));
+}
+
 int32_t OutputDevice::GetDPIX() const
 {
     return m_impl->DpiX();
@@ -891,6 +925,15 @@ String Part(const String& text, uint16_t index, uint16_t len)
 FontMetric OutputDevice::GetFontMetric() const
 {
     FontMetric m;
+    if (HasFixedTextMetrics()) {
+        const Size size = m_impl->cur.font.GetSize();
+        const int32_t unsized = PixelToLogic(Size(0, (12 * m_impl->DpiY() + 36) / 72)).Height();
+        m.height = std::max<int32_t>(1, size.Height() ? std::abs(size.Height()) : unsized);
+        m.ascent = m.height * 4 / 5;
+        m.descent = m.height - m.ascent;
+        m.averageWidth = std::max(1, size.Width() ? std::abs(size.Width()) : m.height / 2);
+        return m;
+    }
     if (!HaveGui()) {
         // Without a display there are no fonts; estimate so that layouts stay positive.
         const int32_t h = m_impl->cur.font.GetSize().Height();
@@ -914,7 +957,7 @@ FontMetric OutputDevice::GetFontMetric() const
 Size OutputDevice::GetTextSize(const String& text, uint16_t index, uint16_t len) const
 {
     const String part = Part(text, index, len);
-    if (!HaveGui()) {
+    if (!HaveGui() || HasFixedTextMetrics()) {
         const FontMetric m = GetFontMetric();
         return Size(m.averageWidth * part.Len(), m.height);
     }

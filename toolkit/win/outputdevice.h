@@ -100,6 +100,12 @@ public:
     Point PixelToLogic(const Point& p, const MapMode& mapMode) const;
     Size PixelToLogic(const Size& s, const MapMode& mapMode) const;
     Rectangle PixelToLogic(const Rectangle& r, const MapMode& mapMode) const;
+    /// A point (or length) given in from as the point (length) of to that lands on the same
+    /// spot, in one exact step rounded once (no detour through whole pixels). Putting the
+    /// logical (0, 0) of a map mode m at point p of the current mode: m's origin becomes
+    /// LogicToLogic(p, GetMapMode(), m with origin (0, 0)).
+    Point LogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const;
+    Size LogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const;
     /// Pixels per inch of this device.
     int32_t GetDPIX() const;
     int32_t GetDPIY() const;
@@ -125,7 +131,9 @@ public:
 
     // Text, in the current font
     /// The advance width and the cell height (ascent + descent) of the characters
-    /// [index, index + len) of text.
+    /// [index, index + len) of text. With SetFixedTextMetrics on, every font measures
+    /// by its height alone: the cell is the font's height (an unsized font 12 points), every
+    /// character half as wide (or the font's width when it has one), the ascent 4/5.
     Size GetTextSize(const String& text, uint16_t index = 0, uint16_t len = STRING_LEN) const;
     int32_t GetTextHeight() const { return GetFontMetric().height; }
     FontMetric GetFontMetric() const;
@@ -178,6 +186,11 @@ public:
     /// define MAP_APPFONT (a quarter of the width and an eighth of the height). Set by
     /// Application::ChangeAppFont.
     static void SetAppFontMetric(int32_t averageWidthPx, int32_t heightPx);
+    /// On: every font measures by its height alone (see GetTextSize), so that layouts computed
+    /// from text sizes are the same numbers on every machine (tests). Drawing still uses the
+    /// real fonts. Off at start.
+    static void SetFixedTextMetrics(bool on);
+    static bool HasFixedTextMetrics();
 
 protected:
     explicit OutputDevice(OutDevType type);

@@ -101,6 +101,14 @@ void TestInput::KeyToFocus(uint16_t code, char ch)
         SendKey(QtBridge::GetClientWidget(focus), code, ch);
 }
 
+void TestInput::KeyToSystemDialog(uint16_t code, char ch)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return;
+    SendKey(dialog->focusWidget() ? dialog->focusWidget() : dialog, code, ch);
+}
+
 void TestInput::MouseDown(Window& window, const Point& pos, uint16_t buttons, uint16_t modifiers)
 {
     QPoint p;

@@ -21,6 +21,9 @@ public:
     static void Text(Window& window, const String& text);
     /// To whatever window has the keyboard focus (nothing when none).
     static void KeyToFocus(uint16_t code, char ch = 0);
+    /// To the system's own dialog that runs modally (font, file or print dialog): its focused
+    /// control, else the dialog; nothing when none runs.
+    static void KeyToSystemDialog(uint16_t code, char ch = 0);
 
     /// Mouse events at pos (pixels of the window's output area), through the top-level window
     /// so that capture, enter and leave behave as for a real mouse. buttons: MOUSE_LEFT ...;

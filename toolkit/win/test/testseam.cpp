@@ -101,6 +101,11 @@ void TestSeam::InitApplication(int& argc, char** argv)
     InteractionHook::Install(&g_hook);
 }
 
+void TestSeam::SetFixedTextMetrics(bool on)
+{
+    OutputDevice::SetFixedTextMetrics(on);
+}
+
 void TestSeam::PushModalAnswer(int16_t result)
 {
     ModalAnswer answer;

@@ -61,6 +61,10 @@ public:
     /// (accept true) or Cancel button would; false when none runs.
     static bool EndSystemDialog(bool accept);
 
+    // Text metrics
+    /// OutputDevice::SetFixedTextMetrics: every font measures by its height alone.
+    static void SetFixedTextMetrics(bool on);
+
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
     static bool SaveWindowImage(const Window& window, const String& path);
