@@ -241,6 +241,15 @@ TEST_F(FrameTest, ToolBoxClicksSelectButNeverToggle)
     EXPECT_EQ(TestSeam::GetPixel(box, Point(left.Left() + 4 + 2 + 1, left.Top() + 3 + 2 + 1)),
               Color(COL_BLACK));
 
+    // Disabled, a checked button stands up (it keeps its check mark for when it comes back).
+    box.EnableItem(9021, false);
+    box.Update();
+    EXPECT_EQ(TestSeam::GetPixel(box, left.TopLeft()), Color(COL_3DLIGHT));
+    EXPECT_TRUE(box.IsItemChecked(9021));
+    box.EnableItem(9021, true);
+    box.Update();
+    EXPECT_EQ(TestSeam::GetPixel(box, left.TopLeft()), Color(COL_3DSHADOW));
+
     box.EnableItem(9012, false);
     log.entries.clear();
     TestInput::Click(box, save.Center());
