@@ -9,6 +9,7 @@
 #include "toolkit/win/printer.h"
 #include "toolkit/win/printersetupdialog.h"
 #include "toolkit/win/test/testseam.h"
+#include "toolkit/win/timer.h"
 #include "toolkit/win/workwindow.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,61 @@ TEST(FontDialogTest, RunsThroughTheSeam)
     EXPECT_EQ(dialog.GetFont().GetSize(), Size(0, 140));
     EXPECT_EQ(dialog.GetFont().GetName(), String("Courier"));
     EXPECT_EQ(TestSeam::GetModalLog().back().kind, MODAL_FONTDIALOG);
+}
+
+// Reads what the real font dialog shows once it is up, then cancels it.
+struct FontDialogReader
+{
+    Timer timer;
+    bool read = false;
+    String face;
+    int32_t tenths = 0;
+    bool bold = false;
+    bool italic = false;
+    long Read(Timer*)
+    {
+        read = TestSeam::GetShownFontDialogFont(face, tenths, bold, italic);
+        if (!TestSeam::CancelShownSystemDialog())
+            timer.Start(); // not up yet
+        return 0;
+    }
+};
+
+TEST(FontDialogTest, OpensOnTheGivenFont)
+{
+    struct Case
+    {
+        Font font;
+        int32_t tenths; // what the dialog shows
+    };
+    Font bold(String("Courier"), Size(0, 140));
+    bold.ChangeWeight(WEIGHT_BOLD);
+    Font italic(String("Arial"), Size(0, 90));
+    italic.ChangeItalic(true);
+    const Case cases[] = {
+        {Font(String("Courier"), Size(0, 0)), 120}, // unsized: drawn 12 points high
+        {Font(String("Arial"), Size(0, 100)), 100},
+        {bold, 140},
+        {italic, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font.GetName().GetStr());
+        FontDialog dialog(nullptr, 36);
+        dialog.ChangeFont(c.font);
+        FontDialogReader reader;
+        reader.timer.ChangeTimeout(20);
+        reader.timer.ChangeTimeoutHdl(Link(&reader, &FontDialogReader::Read));
+        ModalAnswer answer;
+        answer.show = true;
+        answer.action = [&](const ModalRun&) { reader.timer.Start(); };
+        TestSeam::PushModalAnswer(answer);
+        EXPECT_EQ(dialog.Execute(), 0);
+        ASSERT_TRUE(reader.read);
+        EXPECT_EQ(reader.tenths, c.tenths);
+        EXPECT_EQ(reader.bold, c.font.GetWeight() == WEIGHT_BOLD);
+        EXPECT_EQ(reader.italic, c.font.IsItalic());
+        EXPECT_EQ(dialog.GetFont(), c.font); // Cancel changes nothing
+    }
 }
 
 TEST(JobSetupTest, TravelsAsABytesBlock)

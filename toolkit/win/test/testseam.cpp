@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDialog>
 #include <QImage>
 #include <QPixmap>
 #include <QStyleFactory>
@@ -164,6 +165,28 @@ uint32_t TestSeam::RunIdle()
 uint32_t TestSeam::RunPendingTimers()
 {
     return Timer::FireDueTimers();
+}
+
+bool TestSeam::GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& bold, bool& italic)
+{
+    const auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    const QFont font = dialog->currentFont();
+    face = QtBridge::FromQString(font.family());
+    tenthsPoint = int32_t(font.pointSizeF() * 10 + 0.5);
+    bold = font.weight() >= QFont::DemiBold;
+    italic = font.italic();
+    return true;
+}
+
+bool TestSeam::CancelShownSystemDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    dialog->reject();
+    return true;
 }
 
 bool TestSeam::SaveWindowImage(const Window& window, const String& path)

@@ -57,6 +57,14 @@ public:
     /// Timers that are due now (see Timer::UseManualClock to make them due).
     static uint32_t RunPendingTimers();
 
+    // System dialogs shown for real (a modal answer with show set)
+    /// The font the open system font dialog has chosen so far: its face, size in tenths of a
+    /// point, and whether it is bold and italic; false when no font dialog is open.
+    static bool GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& bold,
+                                       bool& italic);
+    /// Ends the open system dialog (font, print, file dialog) as its Cancel button does.
+    static bool CancelShownSystemDialog();
+
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
     static bool SaveWindowImage(const Window& window, const String& path);
