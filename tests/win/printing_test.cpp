@@ -310,16 +310,19 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
     PageSource source;
     preview.ChangeRequestPageHdl(Link(&source, &PageSource::Draw));
     EXPECT_EQ(preview.GetPaperSize(), Size(2100, 2970));
+    // The whole page at the largest whole resolution that fits: 25 dpi.
     const Size size = preview.CalcWindowSizePixel(Size(300, 300));
-    EXPECT_EQ(size, Size(212, 300));
+    EXPECT_EQ(size, Size(207, 292));
     preview.SetPosSizePixel(Point(0, 0), size);
     preview.Show();
     preview.Update();
     EXPECT_EQ(source.calls, 1);
-    EXPECT_EQ(source.outputSize, Size(2100, 2970)); // the printer's page during the request
+    // During the request the preview is the page at that resolution (a pixel is 10 tenths).
+    EXPECT_NEAR(source.outputSize.Width(), 2100, 10);
+    EXPECT_NEAR(source.outputSize.Height(), 2970, 10);
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(10, 150)), Color(COL_BLACK));
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(104, 150)), Color(COL_BLACK));
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(108, 150)), Color(COL_WHITE));
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(101, 150)), Color(COL_BLACK));
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(106, 150)), Color(COL_WHITE));
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(200, 290)), Color(COL_WHITE));
 
     preview.Invalidate();
