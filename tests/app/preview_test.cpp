@@ -174,7 +174,8 @@ TEST_F(PreviewTest, ScrollBarsShowOnlyWhereTheZoomedPageDoesNotFit)
     EXPECT_TRUE(dialog.GetHScrollBar().IsVisible());
     EXPECT_FALSE(dialog.GetVScrollBar().IsVisible());
     const Size visible = dialog.GetPreview().GetVisibleSize();
-    EXPECT_EQ(dialog.GetHScrollBar().GetRange().Max(), 2970 - visible.Width());
+    EXPECT_EQ(dialog.GetHScrollBar().GetRange().Max(),
+              dialog.GetPreview().GetPaperSize().Width() - visible.Width());
     EXPECT_EQ(dialog.GetHScrollBar().GetLineSize(), visible.Width() / 10);
     EXPECT_EQ(dialog.GetHScrollBar().GetPageSize(), visible.Width() / 3);
     EXPECT_EQ(dialog.GetPreview().GetSizePixel().Width(), area.Width());
@@ -217,6 +218,9 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
         cell->SetBackground(corner.color);
     }
     ASSERT_NE(Model().GetOrCreateCell(4, 17), nullptr);
+    JobSetup edgeToEdge = Sheet().GetPrinter().GetJobSetup();
+    edgeToEdge.SetMargin(0);
+    ASSERT_TRUE(Sheet().GetPrinter().SetJobSetup(edgeToEdge));
     ASSERT_EQ(Sheet().CountPages(Size(2100, 2970)), 4);
 
     ModalDriver driver;

@@ -201,8 +201,16 @@ TEST(PrinterTest, RecordsPagesAndPrintsThemToPdfFromTheLoop)
     printer.ChangeStartPrintHdl(Link(&log, &PrintLog::Start));
     printer.ChangeEndPrintHdl(Link(&log, &PrintLog::End));
     printer.ChangeMapMode(MapMode(MAP_10TH_MM));
-    EXPECT_EQ(printer.GetOutputSize(), Size(2100, 2970));
-    EXPECT_EQ(printer.GetOutputSizePixel(), Size(4961, 7016));
+    // The PDF printer starts with the print system's margins: its output is the paper less
+    // them, and its origin the margins' corner.
+    const PageMargins m = printer.GetJobSetup().GetMargins();
+    EXPECT_GT(m.left, 0);
+    EXPECT_GT(m.top, 0);
+    EXPECT_GT(m.right, 0);
+    EXPECT_GT(m.bottom, 0);
+    EXPECT_EQ(printer.GetOutputSize(), Size(2100 - m.left - m.right, 2970 - m.top - m.bottom));
+    EXPECT_EQ(printer.GetPageOffsetPixel(),
+              Point((m.left * 600 + 127) / 254, (m.top * 600 + 127) / 254));
 
     ASSERT_TRUE(printer.StartJob(String("sheet")));
     EXPECT_FALSE(printer.StartJob(String("again")));
@@ -301,6 +309,9 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
     frame.SetPosSizePixel(Point(0, 0), Size(500, 400));
     frame.Show();
     Printer printer;
+    JobSetup edgeToEdge = printer.GetJobSetup();
+    edgeToEdge.SetMargin(0);
+    ASSERT_TRUE(printer.SetJobSetup(edgeToEdge));
     std::vector<uint8_t> block(printer.GetJobSetupSize());
     ASSERT_TRUE(printer.GetJobSetup(block.data()));
 

@@ -27,12 +27,7 @@ struct Preview::Impl
     };
     std::deque<Page> cache;
 
-    Size PrintableTenthMm() const
-    {
-        const Size paper = setup.GetPaperSize();
-        const int32_t m = setup.GetMargin();
-        return Size(std::max(1, paper.Width() - 2 * m), std::max(1, paper.Height() - 2 * m));
-    }
+    Size PrintableTenthMm() const { return setup.GetPrintableSize(); }
     /// The page's pixels at a resolution, rounded as a printer of that resolution has them.
     Size PagePixels(int32_t dpi) const
     {
