@@ -31,6 +31,7 @@ std::vector<ModalRun> g_modalLog;
 uint32_t g_beeps = 0;
 uint32_t g_helps = 0;
 uint32_t g_lastHelp = 0;
+bool g_helpOpens = false;
 
 // Records every modal run and answers it from the scripted answers (0, Cancel, when there is
 // none left); counts beeps and help requests and lets neither through.
@@ -62,7 +63,7 @@ protected:
     {
         ++g_helps;
         g_lastHelp = id;
-        return true;
+        return !g_helpOpens;
     }
 };
 
@@ -144,6 +145,12 @@ void TestSeam::ResetCounters()
     g_beeps = 0;
     g_helps = 0;
     g_lastHelp = 0;
+    g_helpOpens = false;
+}
+
+void TestSeam::LetHelpOpen(bool open)
+{
+    g_helpOpens = open;
 }
 
 void TestSeam::ProcessEvents()

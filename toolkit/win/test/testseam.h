@@ -48,6 +48,9 @@ public:
     static uint32_t GetHelpCount();
     static uint32_t GetLastHelpId();
     static void ResetCounters();
+    /// Lets help requests open the help window (they are still counted), for tests of the
+    /// window itself; off again by ResetCounters.
+    static void LetHelpOpen(bool open);
 
     // The loop's work, on demand
     /// Posted events (paints included) and deferred deletions, then due timers.
