@@ -8,11 +8,13 @@
 #include "toolkit/win/window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDialog>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -194,6 +196,24 @@ bool TestSeam::CancelShownSystemDialog()
         return false;
     dialog->reject();
     return true;
+}
+
+void TestSeam::SetForeignClipboard(const std::vector<std::pair<std::string, std::string>>& data)
+{
+    auto* mime = new QMimeData;
+    for (const auto& [type, bytes] : data)
+        mime->setData(QString::fromStdString(type),
+                      QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+std::string TestSeam::GetClipboardBytes(const char* mime)
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return std::string();
+    const QByteArray bytes = data->data(QString::fromLatin1(mime));
+    return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 bool TestSeam::SaveWindowImage(const Window& window, const String& path)

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class OutputDevice;
@@ -67,6 +69,12 @@ public:
                                        bool& italic);
     /// Ends the open system dialog (font, print, file dialog) as its Cancel button does.
     static bool CancelShownSystemDialog();
+
+    // The clipboard between programs
+    /// Puts data on the clipboard as another program would: MIME types with their bytes.
+    static void SetForeignClipboard(const std::vector<std::pair<std::string, std::string>>& data);
+    /// The bytes the clipboard offers other programs in a MIME type ("" when none).
+    static std::string GetClipboardBytes(const char* mime);
 
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
