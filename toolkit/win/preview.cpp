@@ -16,7 +16,6 @@ struct Preview::Impl
     uint16_t queueSize = 2;
     Link request;
     bool requesting = false;
-
     int32_t requestDpi = 0; // the resolution of the page being drawn
     struct Page
     {
