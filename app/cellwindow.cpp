@@ -189,9 +189,9 @@ void CellWindow::PaintTexts(const Rectangle& cells)
             if (cellRect.IsEmpty())
                 continue; // a hidden line shows nothing, and lends nothing to a spill
             Rectangle textRect = cellRect;
-            // A text runs over the empty neighbours up to the range's right column; a filled
-            // one fills its own cell only (its copies are cut at the cell's edge).
-            if (!cell->IsNumberOrEmpty() && cell->horzAlign != HA_FILL) {
+            // A text, filled ones too, runs over the empty neighbours up to the range's right
+            // column, as on paper.
+            if (!cell->IsNumberOrEmpty()) {
                 for (int32_t next = c + 1; next <= cells.Right(); ++next) {
                     const Cell* neighbour = m_model->GetCell(next, r);
                     if (neighbour && !neighbour->value.IsEmpty())

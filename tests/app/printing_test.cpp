@@ -28,6 +28,35 @@
 namespace {
 
 const Size A4(2100, 2970);
+const char* const PDFINFO = "/usr/bin/pdfinfo";
+const char* const PDFTOTEXT = "/usr/bin/pdftotext";
+
+// What a shell command writes to its standard output.
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The box of a word in pdftotext's -bbox output, in points from the page's top left; false
+// when the word is not there.
+bool FindWordBox(const std::string& boxes, const std::string& word, double box[4])
+{
+    const size_t end = boxes.find(">" + word + "</word>");
+    const size_t start = end == std::string::npos ? end : boxes.rfind("<word ", end);
+    return start != std::string::npos &&
+           std::sscanf(boxes.c_str() + start,
+                       "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0],
+                       &box[1], &box[2], &box[3]) == 4;
+}
 
 // Screen pixels of the sheet window (96 dpi) in tenths of a millimetre.
 int32_t Tenth(int32_t px)
@@ -98,21 +127,6 @@ RecordedPage ReadPage(const GDIMetaFile& page)
     return result;
 }
 
-// What a command writes to its standard output.
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 std::vector<RecordedPage> QueuedPages(const Printer& printer)
 {
     std::vector<RecordedPage> pages;
@@ -130,7 +144,17 @@ protected:
         m_pdf = std::string(Config::GetDirectory().GetStr()) + "/print-" +
                 std::to_string(getpid()) + ".pdf";
         std::remove(m_pdf.c_str());
-        Sheet().GetPrinter().SetOutputFile(String(m_pdf.c_str()));
+        // The page drawing's tests print on A4 to the paper's edge, so that the printable area
+        // is the paper; the default margins have a test of their own.
+        Printer& printer = Sheet().GetPrinter();
+        m_defaultMargins = printer.GetJobSetup().GetMargins();
+        EXPECT_TRUE(printer.SetJobSetup(EdgeToEdge(printer.GetJobSetup())));
+        printer.SetOutputFile(String(m_pdf.c_str()));
+    }
+    static JobSetup EdgeToEdge(JobSetup setup)
+    {
+        setup.SetMargin(0);
+        return setup;
     }
     void TearDown() override
     {
@@ -145,6 +169,7 @@ protected:
     RecordedPage Record(uint16_t n, bool* drawn = nullptr)
     {
         Printer printer;
+        EXPECT_TRUE(printer.SetJobSetup(EdgeToEdge(printer.GetJobSetup())));
         EXPECT_TRUE(printer.StartJob(String("test")));
         EXPECT_TRUE(printer.StartPage());
         const bool result = Sheet().PrintPage(printer, n);
@@ -218,6 +243,7 @@ protected:
     }
 
     std::string m_pdf;
+    PageMargins m_defaultMargins; // what the sheet window's printer started with
 };
 
 // ---- The page drawing
@@ -472,8 +498,8 @@ TEST_F(PrintingTest, FindTextStartLooksLeftForAText)
 
 TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
 {
-    const char* pdfinfo = "/usr/bin/pdfinfo";
-    const char* pdftotext = "/usr/bin/pdftotext";
+    const char* pdfinfo = PDFINFO;
+    const char* pdftotext = PDFTOTEXT;
     if (access(pdfinfo, X_OK) != 0 || access(pdftotext, X_OK) != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
 
@@ -524,8 +550,7 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     EXPECT_TRUE(bar->IsItemEnabled(CMD_PRINTER_SETUP));
     EXPECT_FALSE(box->IsVisible());
 
-    const auto run = RunCommand;
-    const std::string info = run(std::string(pdfinfo) + " -f 1 -l 4 '" + m_pdf + "'");
+    const std::string info = RunCommand(std::string(pdfinfo) + " -f 1 -l 4 '" + m_pdf + "'");
     int pages = 0;
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
@@ -543,8 +568,8 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     }
     const char* expected[4] = {"TopLeft", "FarRight", "BottomLeft", "BottomRight"};
     for (int page = 1; page <= 4; ++page) {
-        const std::string text = run(std::string(pdftotext) + " -f " + std::to_string(page) +
-                                     " -l " + std::to_string(page) + " '" + m_pdf + "' -");
+        const std::string text = RunCommand(std::string(pdftotext) + " -f " + std::to_string(page) +
+                                            " -l " + std::to_string(page) + " '" + m_pdf + "' -");
         EXPECT_NE(text.find("Page:" + std::to_string(page)), std::string::npos) << text;
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos)
             << "page " << page << ": " << text;
@@ -555,6 +580,39 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
                 << "page " << page << ": " << text;
         }
     }
+}
+
+// A sheet window's printer starts with the print system's margins: on the PDF neither the first
+// cell nor the footer stands on the paper's edge.
+TEST_F(PrintingTest, PdfPagesKeepThePrintSystemsMargins)
+{
+    if (access(PDFTOTEXT, X_OK) != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const PageMargins& m = m_defaultMargins;
+    ASSERT_GT(m.left, 0);
+    ASSERT_GT(m.top, 0);
+    ASSERT_GT(m.bottom, 0);
+    Printer& printer = Sheet().GetPrinter();
+    JobSetup setup = printer.GetJobSetup();
+    setup.SetMargins(m);
+    ASSERT_TRUE(printer.SetJobSetup(setup));
+    PutText(0, 0, "TopLeft");
+    AnswerPrint();
+    Run(CMD_PRINT);
+    WaitForPrinter();
+    const std::string boxes =
+        RunCommand(std::string(PDFTOTEXT) + " -bbox -f 1 -l 1 '" + m_pdf + "' -");
+    double cell[4] = {};
+    double footer[4] = {};
+    ASSERT_TRUE(FindWordBox(boxes, "TopLeft", cell)) << boxes;
+    ASSERT_TRUE(FindWordBox(boxes, "Page:1", footer)) << boxes;
+    auto points = [](int32_t tenthMm) { return tenthMm * 72.0 / 254.0; };
+    const double paperHeight = points(A4.Height());
+    EXPECT_GE(cell[0], points(m.left) - 0.5);
+    EXPECT_GE(cell[1], points(m.top) - 0.5);
+    EXPECT_GE(footer[0], points(m.left) - 0.5);
+    EXPECT_LE(footer[3], paperHeight - points(m.bottom) + 0.5);
+    EXPECT_GT(footer[3], paperHeight - points(m.bottom) - 20); // still at the foot
 }
 
 // ---- Sheet objects on the pages

@@ -291,6 +291,34 @@ TEST_F(SheetWindowTest, CursorStaysVisibleAndScrollBarsFollow)
     EXPECT_EQ(Sheet().GetHScrollBar().GetThumbPos(), Sheet().GetHScrollBar().GetRange().Max());
 }
 
+// Paging down to the last row and right to the last column leaves the cursor cell wholly in
+// the pane, whatever part of a line the pane's size leaves over.
+TEST_F(SheetWindowTest, CursorOnTheLastRowOrColumnIsWhollyInView)
+{
+    const int32_t rowHeight = Model().GetRowHeight(0);
+    const int32_t columnWidth = Model().GetColumnWidth(0);
+    for (int32_t extra = 0; extra < rowHeight; extra += 3) {
+        SCOPED_TRACE(extra);
+        Sheet().ChangeSizePixel(
+            Size(WINDOW_WIDTH + extra * columnWidth / rowHeight, WINDOW_HEIGHT + extra));
+        Flush();
+        Model().SetCursor(Pair(0, MAX_ROWS - 60));
+        Sheet().UpdateView();
+        while (Model().GetCursor().B() < MAX_ROWS - 1)
+            Key(KEY_PAGEDOWN);
+        while (Model().GetCursor().A() < MAX_COLUMNS - 1)
+            Key(KEY_END);
+        const Size pane = Grid().GetOutputSizePixel();
+        const Pair pos = Model().GetCellPos(MAX_COLUMNS - 1, MAX_ROWS - 1);
+        EXPECT_GE(pos.A(), 0);
+        EXPECT_GE(pos.B(), 0);
+        EXPECT_LE(pos.A() + columnWidth, pane.Width());
+        EXPECT_LE(pos.B() + rowHeight, pane.Height());
+        EXPECT_EQ(Model().GetVisibleRange().Bottom(), MAX_ROWS - 1);
+        EXPECT_EQ(Model().GetVisibleRange().Right(), MAX_COLUMNS - 1);
+    }
+}
+
 TEST_F(SheetWindowTest, ScrollBarMovesTheViewWithoutJumpingBack)
 {
     Sheet().GetVScrollBar().DoScrollAction(SCROLL_SET, 20);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 
 #include <cmath>
 
@@ -51,7 +52,12 @@ int16_t FontDialog::Execute()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QFont initial = QtBridge::ToQFont(m_font, 16, 0);
-    initial.setPointSizeF(std::max(1, m_font.GetSize().Height()) / 10.0);
+    // An unsized font is drawn 12 points high.
+    const int32_t tenths = m_font.GetSize().Height();
+    initial.setPointSizeF(tenths > 0 ? tenths / 10.0 : 12.0);
+    // The dialog selects its style by name, and a name the face lacks ("Normal") selects the
+    // face's first style: name the style this weight and slant resolve to.
+    initial.setStyleName(QFontInfo(initial).styleName());
     bool ok = false;
     QtBridge::EnterLoop();
     const QFont chosen = QFontDialog::getFont(&ok, initial, QtBridge::GetWidget(m_parent));

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWidget>
 #include <QWindow>
 
@@ -107,6 +110,37 @@ void TestInput::KeyToSystemDialog(uint16_t code, char ch)
     if (!dialog)
         return;
     SendKey(dialog->focusWidget() ? dialog->focusWidget() : dialog, code, ch);
+}
+
+void TestInput::KeyToFocusWidget(uint16_t code, char ch)
+{
+    SendKey(QApplication::focusWidget(), code, ch);
+}
+
+bool TestInput::ClickLink(const String& text)
+{
+    const QString wanted = QtBridge::ToQString(text);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* browser = qobject_cast<QTextBrowser*>(widget);
+        if (!browser || !browser->isVisible())
+            continue;
+        QTextCursor found = browser->document()->find(wanted);
+        while (!found.isNull() && !found.charFormat().isAnchor())
+            found = browser->document()->find(wanted, found);
+        if (found.isNull())
+            continue;
+        QTextCursor start(browser->document());
+        start.setPosition(found.selectionStart());
+        browser->setTextCursor(start);
+        browser->ensureCursorVisible();
+        const QRect caret = browser->cursorRect(start);
+        const QPoint at(caret.left() + 2, caret.center().y());
+        if (browser->anchorAt(at).isEmpty())
+            continue;
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+    return false;
 }
 
 void TestInput::MouseDown(Window& window, const Point& pos, uint16_t buttons, uint16_t modifiers)

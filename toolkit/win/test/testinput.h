@@ -24,6 +24,12 @@ public:
     /// To the system's own dialog that runs modally (font, file or print dialog): its focused
     /// control, else the dialog; nothing when none runs.
     static void KeyToSystemDialog(uint16_t code, char ch = 0);
+    /// To whatever has the keyboard focus, also in a window the library shows of its own (the
+    /// help window).
+    static void KeyToFocusWidget(uint16_t code, char ch = 0);
+    /// A click on the first link reading text in a text window the library shows of its own
+    /// (the help window); false when no such link is shown.
+    static bool ClickLink(const String& text);
 
     /// Mouse events at pos (pixels of the window's output area), through the top-level window
     /// so that capture, enter and leave behave as for a real mouse. buttons: MOUSE_LEFT ...;

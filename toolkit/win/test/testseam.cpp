@@ -8,11 +8,14 @@
 #include "toolkit/win/window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QFontDialog>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@ std::vector<ModalRun> g_modalLog;
 uint32_t g_beeps = 0;
 uint32_t g_helps = 0;
 uint32_t g_lastHelp = 0;
+bool g_helpOpens = false;
 
 // Records every modal run and answers it from the scripted answers (0, Cancel, when there is
 // none left); counts beeps and help requests and lets neither through.
@@ -62,7 +66,7 @@ protected:
     {
         ++g_helps;
         g_lastHelp = id;
-        return true;
+        return !g_helpOpens;
     }
 };
 
@@ -149,6 +153,12 @@ void TestSeam::ResetCounters()
     g_beeps = 0;
     g_helps = 0;
     g_lastHelp = 0;
+    g_helpOpens = false;
+}
+
+void TestSeam::LetHelpOpen(bool open)
+{
+    g_helpOpens = open;
 }
 
 void TestSeam::ProcessEvents()
@@ -170,6 +180,46 @@ uint32_t TestSeam::RunIdle()
 uint32_t TestSeam::RunPendingTimers()
 {
     return Timer::FireDueTimers();
+}
+
+bool TestSeam::GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& bold, bool& italic)
+{
+    const auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    const QFont font = dialog->currentFont();
+    face = QtBridge::FromQString(font.family());
+    tenthsPoint = int32_t(font.pointSizeF() * 10 + 0.5);
+    bold = font.weight() >= QFont::DemiBold;
+    italic = font.italic();
+    return true;
+}
+
+bool TestSeam::CancelShownSystemDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    dialog->reject();
+    return true;
+}
+
+void TestSeam::SetForeignClipboard(const std::vector<std::pair<std::string, std::string>>& data)
+{
+    auto* mime = new QMimeData;
+    for (const auto& [type, bytes] : data)
+        mime->setData(QString::fromStdString(type),
+                      QByteArray(bytes.data(), qsizetype(bytes.size())));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+std::string TestSeam::GetClipboardBytes(const char* mime)
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return std::string();
+    const QByteArray bytes = data->data(QString::fromLatin1(mime));
+    return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 bool TestSeam::SaveWindowImage(const Window& window, const String& path)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OutputDevice;
@@ -49,6 +50,9 @@ public:
     static uint32_t GetHelpCount();
     static uint32_t GetLastHelpId();
     static void ResetCounters();
+    /// Lets help requests open the help window (they are still counted), for tests of the
+    /// window itself; off again by ResetCounters.
+    static void LetHelpOpen(bool open);
 
     // The loop's work, on demand
     /// Posted events (paints included) and deferred deletions, then due timers.
@@ -64,6 +68,20 @@ public:
     // Text metrics
     /// OutputDevice::SetFixedTextMetrics: every font measures by its height alone.
     static void SetFixedTextMetrics(bool on);
+
+    // System dialogs shown for real (a modal answer with show set)
+    /// The font the open system font dialog has chosen so far: its face, size in tenths of a
+    /// point, and whether it is bold and italic; false when no font dialog is open.
+    static bool GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& bold,
+                                       bool& italic);
+    /// Ends the open system dialog (font, print, file dialog) as its Cancel button does.
+    static bool CancelShownSystemDialog();
+
+    // The clipboard between programs
+    /// Puts data on the clipboard as another program would: MIME types with their bytes.
+    static void SetForeignClipboard(const std::vector<std::pair<std::string, std::string>>& data);
+    /// The bytes the clipboard offers other programs in a MIME type ("" when none).
+    static std::string GetClipboardBytes(const char* mime);
 
     // Pictures
     /// Writes the window's image (what the program drew) to a PNG file.
