@@ -242,6 +242,125 @@ TEST_F(DialogTest, ARealModalLoopEndsByItsButtons)
     GetpApp()->ChangeAppMenu(nullptr);
 }
 
+// A dialog inside a dialog: the inner one, run from a button of the outer one, has an item the
+// program draws itself.
+class RedArea : public Control
+{
+public:
+    explicit RedArea(Window* parent) : Control(parent, ResId(1)) {}
+    void Paint(const Rectangle&) override
+    {
+        ++paints;
+        ChangePen(Pen(PEN_NULL));
+        ChangeFillInBrush(Brush(Color(COL_LIGHTRED)));
+        DrawRect(Rectangle(Point(0, 0), GetOutputSizePixel()));
+    }
+    void KeyInput(const KeyEvent&) override { ++keys; }
+    int paints = 0;
+    int keys = 0;
+};
+
+class InnerDialog : public ModalDialog
+{
+public:
+    explicit InnerDialog(Window* parent)
+        : ModalDialog(parent, ResId(9100)), area(this), ok(this, ResId(1))
+    {
+    }
+    RedArea area;
+    OKButton ok;
+};
+
+// A window that only counts its paints.
+class CountingWindow : public Window
+{
+public:
+    explicit CountingWindow(Window* parent) : Window(parent, 0) {}
+    void Paint(const Rectangle&) override { ++paints; }
+    int paints = 0;
+};
+
+struct NestedRun
+{
+    TestDialog* outer = nullptr;
+    CountingWindow* status = nullptr;
+    InnerDialog* inner = nullptr;
+    int innerPaints = 0;
+    int innerKeys = 0;
+    Color innerPixel;
+    int16_t innerResult = -1;
+    int ticks = 0;
+    Timer timer;
+
+    void Click(Window& button)
+    {
+        const Size s = button.GetSizePixel();
+        TestInput::Click(button, Point(s.Width() / 2, s.Height() / 2));
+    }
+    // Outer loop: click "Color...". Inner loop: look at the drawn item, keep the status
+    // window busy, click OK. Outer loop again: click OK.
+    long Tick(Timer*)
+    {
+        ++ticks;
+        if (ticks == 1) {
+            timer.Start();
+            Click(outer->color);
+        } else if (ticks == 2) {
+            innerPaints = inner->area.paints;
+            innerPixel = TestSeam::GetPixel(inner->area, Point(3, 3));
+            TestInput::Key(inner->area, KEY_RIGHT);
+            innerKeys = inner->area.keys;
+            status->Invalidate();
+            timer.Start();
+            Click(inner->ok);
+        } else {
+            Click(outer->ok);
+        }
+        return 0;
+    }
+    long RunInner(Button*)
+    {
+        InnerDialog dialog(outer);
+        inner = &dialog;
+        ModalAnswer show;
+        show.show = true;
+        TestSeam::PushModalAnswer(show);
+        innerResult = dialog.Execute();
+        inner = nullptr;
+        return 0;
+    }
+};
+
+TEST_F(DialogTest, ADialogRunFromADialogPaintsAndWorks)
+{
+    CountingWindow status(frame.get());
+    status.SetPosSizePixel(Point(0, 0), Size(100, 20));
+    status.Show();
+    TestDialog dlg(frame.get());
+    NestedRun run;
+    run.outer = &dlg;
+    run.status = &status;
+    dlg.color.ChangeClickHdl(Link(&run, &NestedRun::RunInner));
+    run.timer.ChangeTimeout(60);
+    run.timer.ChangeTimeoutHdl(Link(&run, &NestedRun::Tick));
+    run.timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show);
+    EXPECT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(run.ticks, 3);
+    EXPECT_GT(run.innerPaints, 0);
+    EXPECT_EQ(run.innerPixel, Color(COL_LIGHTRED));
+    EXPECT_EQ(run.innerKeys, 1);
+    EXPECT_EQ(run.innerResult, 1);
+    // Windows outside keep painting after the nested loops.
+    TestSeam::ProcessEvents();
+    const int before = status.paints;
+    status.Invalidate();
+    TestSeam::ProcessEvents();
+    EXPECT_GT(status.paints, before);
+}
+
 TEST_F(DialogTest, EditReportsUserChangesButNotSetText)
 {
     Edit edit(frame.get());

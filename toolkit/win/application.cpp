@@ -30,6 +30,8 @@ namespace {
 
 Application* g_app = nullptr;
 int g_loopDepth = 0;
+// The native-delivery depths that the running loops interrupted, innermost last.
+std::vector<int> g_savedNativeDepths;
 
 struct IdleEntry
 {
@@ -127,12 +129,17 @@ bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
 void QtBridge::EnterLoop()
 {
     ++g_loopDepth;
+    g_savedNativeDepths.push_back(ExchangeNativeDepth(0));
     EnsureLoopDriver();
 }
 
 void QtBridge::LeaveLoop()
 {
     --g_loopDepth;
+    if (!g_savedNativeDepths.empty()) {
+        (void)ExchangeNativeDepth(g_savedNativeDepths.back());
+        g_savedNativeDepths.pop_back();
+    }
 }
 
 int QtBridge::GetLoopDepth()
@@ -218,8 +225,11 @@ void Application::Reschedule()
 {
     if (QCoreApplication::instance()) {
         QtBridge::EnsureLoopDriver();
+        // Called from a button's click, the events in between still go to the handlers.
+        const int nativeDepth = QtBridge::ExchangeNativeDepth(0);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
+        (void)QtBridge::ExchangeNativeDepth(nativeDepth);
     }
     Timer::FireDueTimers();
 }

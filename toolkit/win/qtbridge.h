@@ -90,6 +90,10 @@ public:
     static QKeyEvent* GetCurrentKeyEvent();
     /// Delivers an event to the widget's own Qt handling (no Toolkit handlers).
     static void DeliverNative(QWidget* widget, QEvent* event);
+    /// Sets how deep native deliveries are nested and returns the old depth: a loop run from
+    /// inside one (a dialog opened by a button's click) sets 0, so that its events reach the
+    /// window handlers again.
+    static int ExchangeNativeDepth(int depth);
     /// Keys: Qt to Toolkit (false for keys that are only a modifier) and back.
     static bool ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRepeat = true);
     static int ToQtKey(uint16_t code);

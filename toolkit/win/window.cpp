@@ -185,6 +185,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Window::Impl* m_impl;
@@ -218,6 +219,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region())
         p.drawImage(r, m_impl->image, r);
+}
+
+bool CanvasWidget::event(QEvent* event)
+{
+    // Normally the bridge takes the request; one that slipped past it must still paint, or
+    // the window would wait for it for good.
+    if (event->type() == PAINT_REQUEST) {
+        if (m_impl)
+            m_impl->ProcessPaint();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Window::Impl::SchedulePaint()
@@ -555,6 +568,13 @@ void QtBridge::DeliverNative(QWidget* widget, QEvent* event)
     ++g_nativeDepth;
     QCoreApplication::sendEvent(widget, event);
     --g_nativeDepth;
+}
+
+int QtBridge::ExchangeNativeDepth(int depth)
+{
+    const int old = g_nativeDepth;
+    g_nativeDepth = depth;
+    return old;
 }
 
 // ---- Construction -------------------------------------------------------------------------
