@@ -296,6 +296,52 @@ TEST_F(DialogTest, ReturnInAChooserEndsItsDialogAsCancel)
     EXPECT_EQ(patterns.Execute(), 0);
 }
 
+// Types at whatever has the focus while a chooser's dialog runs for real.
+struct ChooserTyping
+{
+    ModalDialog* dialog = nullptr;
+    Window* chooser = nullptr;
+    bool chooserHadFocus = false;
+    bool tabLeftIt = false;
+    Timer timer;
+    long Type(Timer*)
+    {
+        chooserHadFocus = Window::GetFocusWindow() == chooser;
+        TestInput::KeyToFocus(KEY_RIGHT);
+        TestInput::KeyToFocus(KEY_TAB, '\t');
+        tabLeftIt =
+            Window::GetFocusWindow() != chooser && dialog->IsChild(Window::GetFocusWindow());
+        dialog->EndDialog(1);
+        return 0;
+    }
+    void Run()
+    {
+        timer.ChangeTimeout(30);
+        timer.ChangeTimeoutHdl(Link(this, &ChooserTyping::Type));
+        timer.Start();
+        ModalAnswer answer;
+        answer.show = true;
+        TestSeam::PushModalAnswer(answer);
+        EXPECT_EQ(dialog->Execute(), 1);
+        EXPECT_TRUE(chooserHadFocus);
+        EXPECT_TRUE(tabLeftIt);
+    }
+};
+
+TEST_F(DialogTest, ChoosersTakeTheKeyboardInTheirRealDialogs)
+{
+    ChooseColorDialog colors(&Frame());
+    colors.SetColor(Color(COL_BLUE));
+    ChooserTyping typing{&colors, &colors.GetChooser()};
+    typing.Run();
+    EXPECT_EQ(colors.GetChooser().GetSelectedColor(), COL_GREEN);
+
+    PatternDialog patterns(&Frame());
+    ChooserTyping typing2{&patterns, &patterns.GetChooser()};
+    typing2.Run();
+    EXPECT_EQ(patterns.GetChosenPen().GetStyle(), PEN_DOT);
+}
+
 TEST_F(DialogTest, PatternDialogReturnsThePenInTheChosenStyle)
 {
     PatternDialog dialog(&Frame());

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -359,6 +360,77 @@ TEST_F(DialogTest, ADialogRunFromADialogPaintsAndWorks)
     status.Invalidate();
     TestSeam::ProcessEvents();
     EXPECT_GT(status.paints, before);
+}
+
+// A drawn item that takes the arrow keys and passes the others on, as the program's choosers do.
+class ArrowArea : public Control
+{
+public:
+    explicit ArrowArea(Window* parent) : Control(parent, ResId(1)) {}
+    void KeyInput(const KeyEvent& event) override
+    {
+        if (event.GetKeyCode().GetCode() == KEY_RIGHT)
+            ++arrows;
+        else
+            Control::KeyInput(event);
+    }
+    int arrows = 0;
+};
+
+class FocusDialog : public ModalDialog
+{
+public:
+    explicit FocusDialog(Window* parent)
+        : ModalDialog(parent, ResId(9101)), cancel(this, ResId(1)), ok(this, ResId(1)),
+          color(this, ResId(1)), floating(this, ResId(1)), area(this)
+    {
+    }
+    CancelButton cancel;
+    OKButton ok;
+    PushButton color;
+    CheckBox floating;
+    ArrowArea area;
+};
+
+struct FocusWalk
+{
+    FocusDialog* dialog = nullptr;
+    std::vector<Window*> visited;
+    int arrowsBefore = -1;
+    long Tick(Timer*)
+    {
+        visited.push_back(Window::GetFocusWindow());
+        TestInput::KeyToFocus(KEY_RIGHT);
+        arrowsBefore = dialog->area.arrows;
+        for (int i = 0; i < 5; ++i) {
+            TestInput::KeyToFocus(KEY_TAB, '\t');
+            visited.push_back(Window::GetFocusWindow());
+        }
+        TestInput::KeyToFocus(KEY_TAB | KEY_SHIFT, '\t');
+        visited.push_back(Window::GetFocusWindow());
+        dialog->EndDialog(1);
+        return 0;
+    }
+};
+
+TEST_F(DialogTest, TheFirstItemTakesTheFocusAndTabVisitsEveryItemInResourceOrder)
+{
+    FocusDialog dlg(frame.get());
+    FocusWalk walk{&dlg};
+    Timer timer;
+    timer.ChangeTimeout(30);
+    timer.ChangeTimeoutHdl(Link(&walk, &FocusWalk::Tick));
+    timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show);
+    EXPECT_EQ(dlg.Execute(), 1);
+    // The drawn item first: it takes the keys; then every item in the resource's order, and
+    // Shift+Tab goes back.
+    const std::vector<Window*> expected = {&dlg.area,   &dlg.floating, &dlg.color, &dlg.ok,
+                                           &dlg.cancel, &dlg.area,     &dlg.cancel};
+    EXPECT_EQ(walk.visited, expected);
+    EXPECT_EQ(walk.arrowsBefore, 1);
 }
 
 TEST_F(DialogTest, EditReportsUserChangesButNotSetText)

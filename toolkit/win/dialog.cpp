@@ -16,17 +16,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
 #include <map>
-#include <set>
 
 struct Dialog::Impl
 {
     const ResDialog* res = nullptr;
-    std::set<const ResControl*> bound;
+    // The widget of every item made so far, by its resource entry.
+    std::map<const ResControl*, QPointer<QWidget>> items;
     std::map<int, QButtonGroup*> groups;
     bool unboundMade = false;
 };
@@ -154,15 +155,15 @@ uint16_t Dialog::GetResId() const
     return m_impl->res ? m_impl->res->id : 0;
 }
 
-void Dialog::ImplBind(const ResControl* entry)
+void Dialog::ImplBind(const ResControl* entry, Window* item)
 {
     if (entry)
-        m_impl->bound.insert(entry);
+        m_impl->items[entry] = QtBridge::GetWidget(item);
 }
 
 bool Dialog::IsBound(const ResControl* entry) const
 {
-    return m_impl->bound.count(entry) != 0;
+    return m_impl->items.count(entry) != 0;
 }
 
 int Dialog::GetRadioGroup(const ResControl* entry) const
@@ -203,7 +204,25 @@ void Dialog::CreateUnboundItems()
         w->setGeometry(r.Left(), r.Top(), r.GetWidth(), r.GetHeight());
         w->setEnabled(!(c.bits & WB_DISABLED));
         w->show();
+        d.items[&c] = w;
     }
+    // Tab follows the resource, whatever order the program built its items in.
+    QWidget* previous = nullptr;
+    QWidget* first = nullptr;
+    for (uint16_t i = 0; i < d.res->count; ++i) {
+        const auto it = d.items.find(&d.res->controls[i]);
+        QWidget* w = it == d.items.end() ? nullptr : it->second.data();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+        if (!first && w->isEnabled() && !w->isHidden())
+            first = w;
+    }
+    QWidget* focus = qd ? qd->focusWidget() : nullptr;
+    if (first && (!focus || focus == qd))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 QButtonGroup* QtBridge::GetRadioGroup(Dialog& dialog, int group)

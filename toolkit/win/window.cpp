@@ -342,7 +342,9 @@ void Window::Impl::CheckMove()
 
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_impl || g_nativeDepth > 0)
+    // A native delivery's events stay with the widgets, except that the focus may move on
+    // from them (Tab in a system control): the window with the focus must follow.
+    if (!m_impl || (g_nativeDepth > 0 && event->type() != QEvent::FocusIn))
         return false;
     Window::Impl* impl = m_impl;
     Window* self = impl->self;
