@@ -433,6 +433,56 @@ TEST_F(DialogTest, TheFirstItemTakesTheFocusAndTabVisitsEveryItemInResourceOrder
     EXPECT_EQ(walk.arrowsBefore, 1);
 }
 
+// Where a dialog is while its loop runs.
+struct PlaceProbe
+{
+    ModalDialog* dialog = nullptr;
+    Point pos;
+    long Tick(Timer*)
+    {
+        pos = dialog->GetPosPixel();
+        dialog->EndDialog(1);
+        return 0;
+    }
+};
+
+Point RunAndLocate(ModalDialog& dialog)
+{
+    PlaceProbe probe{&dialog};
+    Timer timer;
+    timer.ChangeTimeout(20);
+    timer.ChangeTimeoutHdl(Link(&probe, &PlaceProbe::Tick));
+    timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show);
+    EXPECT_EQ(dialog.Execute(), 1);
+    return probe.pos;
+}
+
+TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirParent)
+{
+    frame->SetPosSizePixel(Point(60, 40), Size(640, 420));
+    Window pane(frame.get(), 0);
+    pane.SetPosSizePixel(Point(340, 0), Size(300, 420));
+    pane.Show();
+    TestSeam::ProcessEvents();
+    Window* const parents[] = {frame.get(), &pane};
+    for (Window* parent : parents) {
+        FocusDialog dlg(parent);
+        const Size size = dlg.GetSizePixel();
+        const Point origin = parent->OutputToScreenPixel(Point(0, 0));
+        const Size room = parent->GetOutputSizePixel();
+        const Point centred(origin.X() + (room.Width() - size.Width()) / 2,
+                            origin.Y() + (room.Height() - size.Height()) / 2);
+        EXPECT_EQ(RunAndLocate(dlg), centred) << (parent == &pane ? "pane" : "frame");
+    }
+    // A dialog the program placed itself stays there.
+    FocusDialog placed(frame.get());
+    placed.SetPosSizePixel(Point(70, 60), placed.GetSizePixel());
+    EXPECT_EQ(RunAndLocate(placed), Point(70, 60));
+}
+
 TEST_F(DialogTest, EditReportsUserChangesButNotSetText)
 {
     Edit edit(frame.get());

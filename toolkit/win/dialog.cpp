@@ -19,8 +19,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
 
 struct Dialog::Impl
@@ -139,6 +141,9 @@ Dialog::Dialog(Window* parent, const ResId& id, bool modal) : Dialog(parent, Win
     SetText(String(res->title));
     const Size size = LogicToPixel(Size(res->width, res->height), MapMode(MAP_APPFONT));
     ChangeSizePixel(size);
+    // Sized, not placed: the dialog still opens where the library puts it.
+    if (QWidget* w = QtBridge::GetWidget(this))
+        w->setAttribute(Qt::WA_Moved, false);
 }
 
 Dialog::Dialog(Window* parent, WinBits style, bool modal)
@@ -149,6 +154,26 @@ Dialog::Dialog(Window* parent, WinBits style, bool modal)
 }
 
 Dialog::~Dialog() = default;
+
+void Dialog::ImplCentreOnParent()
+{
+    QWidget* w = QtBridge::GetWidget(this);
+    Window* parent = GetParent();
+    if (!w || !parent || w->testAttribute(Qt::WA_Moved) || !QtBridge::GetClientWidget(parent))
+        return;
+    const Point origin = parent->OutputToScreenPixel(Point(0, 0));
+    const Size room = parent->GetOutputSizePixel();
+    const Size size = GetSizePixel();
+    QPoint pos(origin.X() + (room.Width() - size.Width()) / 2,
+               origin.Y() + (room.Height() - size.Height()) / 2);
+    // Whole on the screen when it fits, its top left corner at least.
+    if (const QScreen* screen = QtBridge::GetClientWidget(parent)->screen()) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(std::max(area.left(), std::min(pos.x(), area.right() + 1 - size.Width())));
+        pos.setY(std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - size.Height())));
+    }
+    ChangePosPixel(Point(pos.x(), pos.y()));
+}
 
 uint16_t Dialog::GetResId() const
 {

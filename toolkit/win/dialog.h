@@ -24,6 +24,9 @@ public:
     /// first item that takes it.
     void CreateUnboundItems();
 
+    /// Centres the dialog on its parent window, on the screen, unless the program placed it.
+    void ImplCentreOnParent();
+
     // Used by the items
     void ImplBind(const ResControl* entry, Window* item);
     bool IsBound(const ResControl* entry) const;
