@@ -149,9 +149,10 @@ const ResControl FILL_DIALOG[] = {
     FIELD(RCK_NUMERICFIELD, 2, 67, 26, 30, 12, -9999, 9999, 1, 1, 0, 0),
     ITEM(RCK_FIXEDTEXT, 4, 23, 29, 40, 10, "step by:", nullptr, 0),
     ITEM(RCK_GROUPBOX, 1, 9, 10, 95, 43, "Value:", nullptr, 0),
-    ITEM(RCK_RADIOBUTTON, 1, 123, 34, 34, 12, "Columns", nullptr, GROUP),
+    // "Columns" and its group are wider than first drawn, so that the text shows whole.
+    ITEM(RCK_RADIOBUTTON, 1, 123, 34, 38, 12, "Columns", nullptr, GROUP),
     ITEM(RCK_RADIOBUTTON, 2, 123, 22, 31, 12, "Rows", nullptr, CHECKED),
-    ITEM(RCK_GROUPBOX, 2, 111, 10, 48, 43, "Fill:", nullptr, 0),
+    ITEM(RCK_GROUPBOX, 2, 111, 10, 53, 43, "Fill:", nullptr, 0),
     CANCEL_AT(9, 71),
     OK_AT(60, 71),
     HELP_AT(111, 71),

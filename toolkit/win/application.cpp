@@ -16,7 +16,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -282,8 +281,12 @@ void Application::ChangeAppFont(const Font& font)
         return;
     const QFont q = QtBridge::ToScreenQFont(font);
     QApplication::setFont(q);
+    // Dialog units as the desktop computed them: a quarter of the average width of the 52
+    // letters (rounded) and an eighth of the font's height.
     const QFontMetrics fm(q);
-    OutputDevice::SetAppFontMetric(fm.averageCharWidth(), fm.height());
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    OutputDevice::SetAppFontMetric((letters / 26 + 1) / 2, fm.height());
 }
 
 const Font& Application::GetAppFont() const
@@ -331,7 +334,7 @@ uint16_t Application::GetHelpMode() const
 void Application::EnableSVLook()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(QtBridge::CreateStyle());
 }
 
 const International& Application::GetAppInternational() const

@@ -40,6 +40,9 @@ namespace {
 QDialog* MakeDialog(Window* parent, bool modal)
 {
     auto* d = new QDialog(QtBridge::GetWidget(parent));
+    // A dialog's caption has its title and a close box, no buttons to minimise or maximise.
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     d->setModal(modal);
     d->setSizeGripEnabled(false);
     return d;

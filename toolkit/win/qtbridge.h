@@ -12,6 +12,7 @@ class QImage;
 class QPainter;
 class QRegion;
 class QString;
+class QStyle;
 class QWidget;
 class QMdiArea;
 class QMenuBar;
@@ -38,6 +39,8 @@ public:
     static String FromQString(const QString& text);
     /// A label with "~" before its mnemonic letter as Qt writes it ("&"; a real "&" doubled).
     static QString ToMnemonicText(const String& text);
+    /// The style of the system's controls (desktopstyle.cpp); the application owns it.
+    static QStyle* CreateStyle();
     static QColor ToQColor(const Color& color);
     static Color FromQColor(const QColor& color);
 
