@@ -250,8 +250,13 @@ TEST_F(SheetWindowTest, ArrowsMoveAndHeldArrowsMoveAtMostThreeCells)
     Key(KEY_RIGHT);
     Key(KEY_DOWN);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 1));
+    // A held key: every repeat the system sends is one row.
     TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 5);
-    // Presses with repeat counts 0, 1, 2, 3, 4, 5 move 1 + 2 + 3 + 3 + 3 + 3 rows.
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 7));
+    // Repeats the system folded into one event move their count, at most three rows.
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 2, 2);
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 12));
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 1, 6);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 16));
     Key(KEY_UP);
     Key(KEY_LEFT);

@@ -228,16 +228,19 @@ TEST_F(WindowTest, KeysArriveAsToolkitCodesAndClimbToTheParent)
     EXPECT_TRUE(a->keys[5].GetKeyCode().IsMod1());
 }
 
-TEST_F(WindowTest, HeldKeysCountTheirRepeats)
+TEST_F(WindowTest, EachAutoRepeatIsOneKeyUnlessThePlatformFoldedSeveral)
 {
     Probe* a = MakeProbe("a", Rectangle(Point(0, 0), Size(80, 80)));
     TestInput::KeyRepeat(*a, KEY_DOWN, 0, 3);
     TestInput::Key(*a, KEY_UP);
     ASSERT_EQ(a->keys.size(), 5u);
-    EXPECT_EQ(a->keys[0].GetRepeat(), 0);
-    EXPECT_EQ(a->keys[1].GetRepeat(), 1);
-    EXPECT_EQ(a->keys[3].GetRepeat(), 3);
-    EXPECT_EQ(a->keys[4].GetRepeat(), 0);
+    for (const KeyEvent& key : a->keys)
+        EXPECT_EQ(key.GetRepeat(), 0);
+    // One event that stands for three presses counts the two beyond the first.
+    TestInput::KeyRepeat(*a, KEY_DOWN, 0, 1, 3);
+    ASSERT_EQ(a->keys.size(), 7u);
+    EXPECT_EQ(a->keys[5].GetRepeat(), 0);
+    EXPECT_EQ(a->keys[6].GetRepeat(), 2);
 }
 
 TEST_F(WindowTest, PointersAndChildInvalidation)

@@ -118,7 +118,7 @@ bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
         widget->window() != frameWidget)
         return false;
     KeyEvent key;
-    if (!QtBridge::ToKeyEvent(*static_cast<QKeyEvent*>(event), key, false))
+    if (!QtBridge::ToKeyEvent(*static_cast<QKeyEvent*>(event), key))
         return false;
     return QtBridge::DispatchAccelerator(bar, key);
 }

@@ -98,7 +98,7 @@ public:
     /// window handlers again.
     static int ExchangeNativeDepth(int depth);
     /// Keys: Qt to Toolkit (false for keys that are only a modifier) and back.
-    static bool ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRepeat = true);
+    static bool ToKeyEvent(const QKeyEvent& event, KeyEvent& result);
     static int ToQtKey(uint16_t code);
     static int ToQtModifiers(uint16_t modifiers);
 

@@ -32,9 +32,6 @@ QMouseEvent* g_currentMouse = nullptr;
 int g_nativeDepth = 0;
 // Events being handled by window handlers right now (nested).
 int g_dispatchDepth = 0;
-// Auto-repeat counting: Qt only says whether a press repeats.
-int g_lastRepeatKey = 0;
-uint16_t g_repeatCount = 0;
 // The last mouse position and buttons seen (the platform's own may lag behind events).
 QPoint g_lastGlobal;
 Qt::MouseButtons g_buttons;
@@ -491,7 +488,7 @@ bool WindowBridge::Key(QKeyEvent* event)
     return true;
 }
 
-bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRepeat)
+bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result)
 {
     const int key = event.key();
     if (IsModifierKey(key))
@@ -520,14 +517,10 @@ bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRe
     }
     if (code == 0 && ch == 0)
         return false;
-    if (countRepeat) {
-        if (event.isAutoRepeat() && key == g_lastRepeatKey)
-            ++g_repeatCount;
-        else
-            g_repeatCount = 0;
-        g_lastRepeatKey = key;
-    }
-    result = KeyEvent(ch, KeyCode(uint16_t(code | mods)), event.isAutoRepeat() ? g_repeatCount : 0);
+    // Every auto-repeat the platform sends is one key; only presses it folded into this event
+    // count as repeats.
+    const int folded = std::clamp(event.count() - 1, 0, int(UINT16_MAX));
+    result = KeyEvent(ch, KeyCode(uint16_t(code | mods)), uint16_t(folded));
     return true;
 }
 

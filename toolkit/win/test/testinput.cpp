@@ -59,7 +59,8 @@ void TestInput::Key(Window& window, uint16_t code, char ch)
     SendKey(QtBridge::GetClientWidget(&window), code, ch);
 }
 
-void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats)
+void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats,
+                          uint16_t presses)
 {
     QWidget* widget = QtBridge::GetClientWidget(&window);
     if (!widget)
@@ -68,7 +69,7 @@ void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repea
     const QString text = ch ? QtBridge::ToQString(String(ch)) : QString();
     const Qt::KeyboardModifiers mods = ToMods(code & KEY_MODTYPE);
     for (uint16_t i = 0; i <= repeats; ++i) {
-        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0, i > 0 ? presses : 1);
         QApplication::sendEvent(widget, &press);
     }
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);

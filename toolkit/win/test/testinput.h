@@ -15,7 +15,9 @@ public:
     /// modifier bits (KEY_SHIFT, KEY_MOD1, KEY_MOD2); ch the character it types (0: none).
     static void Key(Window& window, uint16_t code, char ch = 0);
     /// A key held down: one press and then repeats auto-repeated presses, then the release.
-    static void KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats);
+    /// Each auto-repeated event stands for presses presses (a platform may fold several).
+    static void KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats,
+                          uint16_t presses = 1);
     /// The key that types ch (letters, digits, punctuation, blank).
     static void Char(Window& window, char ch);
     static void Text(Window& window, const String& text);
