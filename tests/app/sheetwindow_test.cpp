@@ -264,6 +264,17 @@ TEST_F(SheetWindowTest, ArrowsMoveAndHeldArrowsMoveAtMostThreeCells)
     EXPECT_EQ(Model().GetCursor(), Pair(0, 15)); // stops at the sheet's edge
 }
 
+TEST_F(SheetWindowTest, TheWheelOverTheGridScrollsThreeRowsANotch)
+{
+    TestInput::Wheel(Grid(), Point(40, 40), -120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 3));
+    EXPECT_EQ(Sheet().GetVScrollBar().GetThumbPos(), 3);
+    TestInput::Wheel(Grid(), Point(40, 40), -240);
+    TestInput::Wheel(Grid(), Point(40, 40), 120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 6));
+    EXPECT_EQ(Model().GetCursor(), Pair(0, 0)); // the cursor stays where it was
+}
+
 TEST_F(SheetWindowTest, ShiftArrowsMarkAndOtherKeysEmptyTheMark)
 {
     Key(KEY_DOWN | KEY_SHIFT);

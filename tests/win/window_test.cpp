@@ -3,6 +3,7 @@
 #include "toolkit/win/control.h"
 #include "toolkit/win/mdiapplication.h"
 #include "toolkit/win/mdiwindow.h"
+#include "toolkit/win/scrollbar.h"
 #include "toolkit/win/test/testinput.h"
 #include "toolkit/win/test/testseam.h"
 #include "toolkit/win/window.h"
@@ -266,6 +267,55 @@ TEST_F(WindowTest, PointersAndChildInvalidation)
     EXPECT_EQ(Pointer(ResId(4711)).GetStyle(), POINTER_ARROW);
     a->ChangePointer(Pointer(POINTER_HSIZEBAR));
     EXPECT_EQ(a->GetPointer(), Pointer(POINTER_HSIZEBAR));
+}
+
+struct ScrollLog
+{
+    std::vector<ScrollType> types;
+    long Scroll(ScrollBar* bar)
+    {
+        types.push_back(bar->GetType());
+        return 0;
+    }
+};
+
+TEST_F(WindowTest, TheWheelScrollsTheWindowsScrollBarsThreeLinesANotch)
+{
+    // A pane beside the scroll bars of its parent, as a sheet's grid is.
+    Probe* sheet = MakeProbe("sheet", Rectangle(Point(0, 0), Size(300, 200)));
+    auto* pane = new Probe(sheet, "pane");
+    pane->SetPosSizePixel(Point(0, 0), Size(280, 180));
+    pane->Show();
+    probes.emplace_back(pane);
+    ScrollBar vertical(sheet, WB_VERT | WB_DRAG);
+    ScrollBar horizontal(sheet, WB_HORZ | WB_DRAG);
+    vertical.SetPosSizePixel(Point(281, 0), Size(19, 180));
+    horizontal.SetPosSizePixel(Point(0, 181), Size(280, 19));
+    for (ScrollBar* bar : {&vertical, &horizontal}) {
+        bar->ChangeRange(Range(0, 100));
+        bar->ChangeThumbPos(50);
+        bar->Show();
+    }
+    ScrollLog log, sideways;
+    vertical.ChangeScrollHdl(Link(&log, &ScrollLog::Scroll));
+    horizontal.ChangeScrollHdl(Link(&sideways, &ScrollLog::Scroll));
+    TestSeam::ProcessEvents();
+
+    // Back by one notch: three line scrolls down, each through the links.
+    TestInput::Wheel(*pane, Point(40, 40), -120);
+    EXPECT_EQ(vertical.GetThumbPos(), 53);
+    EXPECT_EQ(log.types, std::vector<ScrollType>(3, SCROLL_LINEDOWN));
+    // Forward by two notches in small steps: six lines up; what is left over waits.
+    for (int i = 0; i < 9; ++i)
+        TestInput::Wheel(*pane, Point(40, 40), 30);
+    EXPECT_EQ(vertical.GetThumbPos(), 47);
+    TestInput::Wheel(*pane, Point(40, 40), -30);
+    EXPECT_EQ(vertical.GetThumbPos(), 47);
+    // A sideways wheel moves the horizontal bar; the window itself sees no event.
+    TestInput::Wheel(*pane, Point(40, 40), -120, true);
+    EXPECT_EQ(horizontal.GetThumbPos(), 53);
+    EXPECT_EQ(sideways.types.size(), 3u);
+    EXPECT_TRUE(pane->downs.empty());
 }
 
 TEST_F(WindowTest, MouseEventsAndCapture)

@@ -3,6 +3,7 @@
 #include "toolkit/win/dialog.h"
 #include "toolkit/win/qtbridge.h"
 #include "toolkit/win/resource.h"
+#include "toolkit/win/scrollbar.h"
 #include "toolkit/win/syswin.h"
 
 #include <QApplication>
@@ -17,9 +18,11 @@
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -35,6 +38,11 @@ int g_dispatchDepth = 0;
 // The last mouse position and buttons seen (the platform's own may lag behind events).
 QPoint g_lastGlobal;
 Qt::MouseButtons g_buttons;
+// Wheel turns not yet worth a line, in 120ths of a line, and the bar they belong to.
+int g_wheelRest = 0;
+const ScrollBar* g_wheelBar = nullptr;
+// Lines a notch of the wheel (120 eighths of a degree) scrolls.
+const int WHEEL_LINES = 3;
 
 const QEvent::Type PAINT_REQUEST = QEvent::Type(QEvent::User + 101);
 
@@ -203,6 +211,7 @@ private:
     bool OuterEvent(QEvent* event);
     bool Mouse(QMouseEvent* event);
     bool Key(QKeyEvent* event);
+    bool Wheel(QWheelEvent* event);
 
     Window::Impl* m_impl;
 };
@@ -370,6 +379,9 @@ bool WindowBridge::ClientEvent(QEvent* event)
         return Mouse(static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
         return Key(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        // The system's controls turn their own wheel.
+        return m_impl->canvas && Wheel(static_cast<QWheelEvent*>(event));
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
@@ -471,6 +483,37 @@ bool WindowBridge::Mouse(QMouseEvent* event)
         break;
     }
     g_currentMouse = saved;
+    return true;
+}
+
+// The wheel over a window turns the nearest scroll bar of its direction: one of the window's
+// own children, else of its parent's, and so on up. Each line goes through the bar's links as
+// a click on its arrow would.
+bool WindowBridge::Wheel(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    const bool vertical = std::abs(angle.y()) >= std::abs(angle.x());
+    const int turn = vertical ? angle.y() : angle.x();
+    ScrollBar* bar = nullptr;
+    for (Window* w = m_impl->self; w && !bar; w = w->GetParent())
+        for (uint16_t i = 0; i < w->GetChildCount() && !bar; ++i) {
+            auto* candidate = dynamic_cast<ScrollBar*>(w->GetChild(i));
+            if (candidate && candidate->IsVisible() && candidate->IsEnabled() &&
+                ((candidate->GetStyle() & WB_HORZ) != 0) != vertical)
+                bar = candidate;
+        }
+    if (!bar || turn == 0)
+        return bar != nullptr;
+    if (bar != g_wheelBar) {
+        g_wheelBar = bar;
+        g_wheelRest = 0;
+    }
+    g_wheelRest += turn * WHEEL_LINES;
+    const int lines = g_wheelRest / 120;
+    g_wheelRest -= lines * 120;
+    // Forward, away from the user, goes up (or left).
+    for (int i = 0; i < std::abs(lines); ++i)
+        bar->DoScrollAction(lines > 0 ? SCROLL_LINEUP : SCROLL_LINEDOWN);
     return true;
 }
 
@@ -660,6 +703,8 @@ Window::~Window()
 {
     if (g_capture == this)
         ReleaseMouse();
+    if (g_wheelBar == this)
+        g_wheelBar = nullptr;
     if (g_focus == this)
         g_focus = nullptr;
     if (m_impl->parent) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -134,6 +135,18 @@ void TestInput::Click(Window& window, const Point& pos, uint16_t buttons)
 {
     MouseDown(window, pos, buttons);
     MouseUp(window, pos, buttons);
+}
+
+void TestInput::Wheel(Window& window, const Point& pos, int32_t angle, bool horizontal)
+{
+    QWidget* client = QtBridge::GetClientWidget(&window);
+    if (!client)
+        return;
+    const QPoint local(pos.X(), pos.Y());
+    const QPoint delta = horizontal ? QPoint(angle, 0) : QPoint(0, angle);
+    QWheelEvent event(local, client->mapToGlobal(local), QPoint(), delta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &event);
 }
 
 void TestInput::DoubleClick(Window& window, const Point& pos)

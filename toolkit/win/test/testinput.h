@@ -33,5 +33,8 @@ public:
                         uint16_t modifiers = 0);
     static void MouseMove(Window& window, const Point& pos, uint16_t buttonsHeld = 0);
     static void Click(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT);
+    /// The mouse wheel turned at pos by eighths of a degree (a notch is 120; forward is
+    /// positive), as the system sends it to the window under the mouse.
+    static void Wheel(Window& window, const Point& pos, int32_t angle, bool horizontal = false);
     static void DoubleClick(Window& window, const Point& pos);
 };
