@@ -415,6 +415,60 @@ public:
     bool refuse = false;
 };
 
+// Whether a child lies wholly inside the frame's client area.
+::testing::AssertionResult InsideClientArea(const WorkWindow& frame, const MDIWindow& child)
+{
+    const Size room = frame.GetMDIClientRect().GetSize();
+    const Point p = child.GetPosPixel();
+    const Size s = child.GetSizePixel();
+    if (p.X() >= 0 && p.Y() >= 0 && p.X() + s.Width() <= room.Width() &&
+        p.Y() + s.Height() <= room.Height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "child at " << p.X() << "," << p.Y() << " size " << s.Width() << "x" << s.Height()
+           << " in " << room.Width() << "x" << room.Height();
+}
+
+TEST_F(WindowTest, NewChildrenOpenInsideTheClientAreaAndCascadeKeepsThemUsable)
+{
+    auto* app = dynamic_cast<MDIApplication*>(GetpApp());
+    ASSERT_NE(app, nullptr);
+    frame->SetPosSizePixel(Point(0, 0), Size(520, 380));
+    TestSeam::ProcessEvents();
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < 12; ++i) {
+        children.push_back(std::make_unique<Child>(frame, "child"));
+        children.back()->Show();
+        TestSeam::ProcessEvents();
+        EXPECT_TRUE(InsideClientArea(*frame, *children.back())) << "new child " << i;
+    }
+    for (size_t count : {size_t(3), size_t(12)}) {
+        while (children.size() > count)
+            children.erase(children.begin());
+        app->Cascade();
+        TestSeam::ProcessEvents();
+        // One size for all, most of the client area; each a title bar further right and down
+        // (starting again at the top when the next one would not fit).
+        const Size room = frame->GetMDIClientRect().GetSize();
+        const Size size = children[0]->GetSizePixel();
+        EXPECT_GE(size.Width(), room.Width() * 2 / 3);
+        EXPECT_GE(size.Height(), room.Height() * 2 / 3);
+        const int32_t step = children[1]->GetPosPixel().X();
+        EXPECT_GE(step, 16);
+        EXPECT_LE(step, 40);
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << count << " children, child " << i);
+            EXPECT_TRUE(InsideClientArea(*frame, *children[i]));
+            EXPECT_EQ(children[i]->GetSizePixel(), size);
+            const Point p = children[i]->GetPosPixel();
+            EXPECT_EQ(p.X(), p.Y());
+            EXPECT_EQ(p.X() % step, 0);
+            if (i > 0 && p.X() != 0)
+                EXPECT_EQ(p.X(), children[i - 1]->GetPosPixel().X() + step);
+        }
+    }
+}
+
 TEST_F(WindowTest, MdiActivationDeactivatesTheOldChildFirst)
 {
     auto* app = dynamic_cast<MDIApplication*>(GetpApp());

@@ -15,6 +15,7 @@ class QString;
 class QStyle;
 class QWidget;
 class QMdiArea;
+class QRect;
 class QMenuBar;
 class QKeyEvent;
 
@@ -84,6 +85,9 @@ public:
     /// client area; workwindow.cpp).
     static void ChildGeometryChanged(Window& parent);
     static QMdiArea* GetMDIArea(WorkWindow& frame);
+    /// Where window index of count cascaded MDI children goes (mdiapplication.cpp); a new
+    /// child takes the next such place.
+    static QRect CascadeSlot(const QMdiArea& area, int count, int index);
     /// The image a device draws into (nullptr when none); the open painter is ended first.
     static const QImage* GetImage(const OutputDevice& device);
     /// The widget children of the window are placed in (the client area).
