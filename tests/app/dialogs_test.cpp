@@ -332,12 +332,16 @@ TEST_F(DialogTest, ChoosersTakeTheKeyboardInTheirRealDialogs)
 {
     ChooseColorDialog colors(&Frame());
     colors.SetColor(Color(COL_BLUE));
-    ChooserTyping typing{&colors, &colors.GetChooser()};
+    ChooserTyping typing;
+    typing.dialog = &colors;
+    typing.chooser = &colors.GetChooser();
     typing.Run();
     EXPECT_EQ(colors.GetChooser().GetSelectedColor(), COL_GREEN);
 
     PatternDialog patterns(&Frame());
-    ChooserTyping typing2{&patterns, &patterns.GetChooser()};
+    ChooserTyping typing2;
+    typing2.dialog = &patterns;
+    typing2.chooser = &patterns.GetChooser();
     typing2.Run();
     EXPECT_EQ(patterns.GetChosenPen().GetStyle(), PEN_DOT);
 }

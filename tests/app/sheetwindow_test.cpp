@@ -11,6 +11,7 @@
 #include "toolkit/win/toolbox.h"
 
 #include <cmath>
+#include <locale.h>
 
 using SheetWindowTest = SheetFixture;
 
@@ -65,6 +66,24 @@ TEST_F(SheetWindowTest, EntriesBecomeNumbersOrTexts)
         }
         EXPECT_TRUE(Model().IsModified());
     }
+}
+
+// Under a locale the program has no preset for, the system's locale data decides.
+TEST_F(SheetWindowTest, TypedNumbersFollowTheSystemsLocale)
+{
+    locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", static_cast<locale_t>(nullptr));
+    if (!italian)
+        GTEST_SKIP() << "the locale it_IT.UTF-8 is not installed (scripts/install-deps makes it)";
+    freelocale(italian);
+    const International system = International::MakeFromLocale("it_IT.UTF-8");
+    International::SetSystem(system);
+    Cell::ResetDisplayFormat(system);
+    Enter("1,5");
+    const Cell* cell = Model().GetCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->value.IsNumber());
+    EXPECT_EQ(cell->value.GetVal(), 1.5);
+    EXPECT_EQ(TextAt(0, 0), "1,5");
 }
 
 TEST_F(SheetWindowTest, SeparatorsAloneStoreNothingButCreateTheCell)

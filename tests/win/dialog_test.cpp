@@ -416,7 +416,8 @@ struct FocusWalk
 TEST_F(DialogTest, TheFirstItemTakesTheFocusAndTabVisitsEveryItemInResourceOrder)
 {
     FocusDialog dlg(frame.get());
-    FocusWalk walk{&dlg};
+    FocusWalk walk;
+    walk.dialog = &dlg;
     Timer timer;
     timer.ChangeTimeout(30);
     timer.ChangeTimeoutHdl(Link(&walk, &FocusWalk::Tick));
@@ -448,7 +449,8 @@ struct PlaceProbe
 
 Point RunAndLocate(ModalDialog& dialog)
 {
-    PlaceProbe probe{&dialog};
+    PlaceProbe probe;
+    probe.dialog = &dialog;
     Timer timer;
     timer.ChangeTimeout(20);
     timer.ChangeTimeoutHdl(Link(&probe, &PlaceProbe::Tick));

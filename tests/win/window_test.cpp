@@ -463,8 +463,9 @@ TEST_F(WindowTest, NewChildrenOpenInsideTheClientAreaAndCascadeKeepsThemUsable)
             const Point p = children[i]->GetPosPixel();
             EXPECT_EQ(p.X(), p.Y());
             EXPECT_EQ(p.X() % step, 0);
-            if (i > 0 && p.X() != 0)
+            if (i > 0 && p.X() != 0) {
                 EXPECT_EQ(p.X(), children[i - 1]->GetPosPixel().X() + step);
+            }
         }
     }
 }
