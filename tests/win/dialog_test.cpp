@@ -243,6 +243,20 @@ TEST_F(DialogTest, ARealModalLoopEndsByItsButtons)
     GetpApp()->ChangeAppMenu(nullptr);
 }
 
+// Runs a dialog's loop for real; a timer calls tick after ms milliseconds, inside it (tick may
+// start the timer again).
+int16_t ExecuteShown(ModalDialog& dialog, const Link& tick, uint32_t ms)
+{
+    Timer timer;
+    timer.ChangeTimeout(ms);
+    timer.ChangeTimeoutHdl(tick);
+    timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show);
+    return dialog.Execute();
+}
+
 // A dialog inside a dialog: the inner one, run from a button of the outer one, has an item the
 // program draws itself.
 class RedArea : public Control
@@ -291,7 +305,6 @@ struct NestedRun
     Color innerPixel;
     int16_t innerResult = -1;
     int ticks = 0;
-    Timer timer;
 
     void Click(Window& button)
     {
@@ -300,11 +313,11 @@ struct NestedRun
     }
     // Outer loop: click "Color...". Inner loop: look at the drawn item, keep the status
     // window busy, click OK. Outer loop again: click OK.
-    long Tick(Timer*)
+    long Tick(Timer* timer)
     {
         ++ticks;
         if (ticks == 1) {
-            timer.Start();
+            timer->Start();
             Click(outer->color);
         } else if (ticks == 2) {
             innerPaints = inner->area.paints;
@@ -312,7 +325,7 @@ struct NestedRun
             TestInput::Key(inner->area, KEY_RIGHT);
             innerKeys = inner->area.keys;
             status->Invalidate();
-            timer.Start();
+            timer->Start();
             Click(inner->ok);
         } else {
             Click(outer->ok);
@@ -342,13 +355,7 @@ TEST_F(DialogTest, ADialogRunFromADialogPaintsAndWorks)
     run.outer = &dlg;
     run.status = &status;
     dlg.color.ChangeClickHdl(Link(&run, &NestedRun::RunInner));
-    run.timer.ChangeTimeout(60);
-    run.timer.ChangeTimeoutHdl(Link(&run, &NestedRun::Tick));
-    run.timer.Start();
-    ModalAnswer show;
-    show.show = true;
-    TestSeam::PushModalAnswer(show);
-    EXPECT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(ExecuteShown(dlg, Link(&run, &NestedRun::Tick), 60), 1);
     EXPECT_EQ(run.ticks, 3);
     EXPECT_GT(run.innerPaints, 0);
     EXPECT_EQ(run.innerPixel, Color(COL_LIGHTRED));
@@ -418,14 +425,7 @@ TEST_F(DialogTest, TheFirstItemTakesTheFocusAndTabVisitsEveryItemInResourceOrder
     FocusDialog dlg(frame.get());
     FocusWalk walk;
     walk.dialog = &dlg;
-    Timer timer;
-    timer.ChangeTimeout(30);
-    timer.ChangeTimeoutHdl(Link(&walk, &FocusWalk::Tick));
-    timer.Start();
-    ModalAnswer show;
-    show.show = true;
-    TestSeam::PushModalAnswer(show);
-    EXPECT_EQ(dlg.Execute(), 1);
+    EXPECT_EQ(ExecuteShown(dlg, Link(&walk, &FocusWalk::Tick), 30), 1);
     // The drawn item first: it takes the keys; then every item in the resource's order, and
     // Shift+Tab goes back.
     const std::vector<Window*> expected = {&dlg.area,   &dlg.floating, &dlg.color, &dlg.ok,
@@ -451,14 +451,7 @@ Point RunAndLocate(ModalDialog& dialog)
 {
     PlaceProbe probe;
     probe.dialog = &dialog;
-    Timer timer;
-    timer.ChangeTimeout(20);
-    timer.ChangeTimeoutHdl(Link(&probe, &PlaceProbe::Tick));
-    timer.Start();
-    ModalAnswer show;
-    show.show = true;
-    TestSeam::PushModalAnswer(show);
-    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(ExecuteShown(dialog, Link(&probe, &PlaceProbe::Tick), 20), 1);
     return probe.pos;
 }
 
