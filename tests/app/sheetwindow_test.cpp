@@ -11,6 +11,7 @@
 #include "toolkit/win/toolbox.h"
 
 #include <cmath>
+#include <locale.h>
 
 using SheetWindowTest = SheetFixture;
 
@@ -65,6 +66,24 @@ TEST_F(SheetWindowTest, EntriesBecomeNumbersOrTexts)
         }
         EXPECT_TRUE(Model().IsModified());
     }
+}
+
+// Under a locale the program has no preset for, the system's locale data decides.
+TEST_F(SheetWindowTest, TypedNumbersFollowTheSystemsLocale)
+{
+    locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", static_cast<locale_t>(nullptr));
+    if (!italian)
+        GTEST_SKIP() << "the locale it_IT.UTF-8 is not installed (scripts/install-deps makes it)";
+    freelocale(italian);
+    const International system = International::MakeFromLocale("it_IT.UTF-8");
+    International::SetSystem(system);
+    Cell::ResetDisplayFormat(system);
+    Enter("1,5");
+    const Cell* cell = Model().GetCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->value.IsNumber());
+    EXPECT_EQ(cell->value.GetVal(), 1.5);
+    EXPECT_EQ(TextAt(0, 0), "1,5");
 }
 
 TEST_F(SheetWindowTest, SeparatorsAloneStoreNothingButCreateTheCell)
@@ -250,13 +269,29 @@ TEST_F(SheetWindowTest, ArrowsMoveAndHeldArrowsMoveAtMostThreeCells)
     Key(KEY_RIGHT);
     Key(KEY_DOWN);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 1));
+    // A held key: every repeat the system sends is one row.
     TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 5);
-    // Presses with repeat counts 0, 1, 2, 3, 4, 5 move 1 + 2 + 3 + 3 + 3 + 3 rows.
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 7));
+    // Repeats the system folded into one event move their count, at most three rows.
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 2, 2);
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 12));
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 1, 6);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 16));
     Key(KEY_UP);
     Key(KEY_LEFT);
     Key(KEY_LEFT);
     EXPECT_EQ(Model().GetCursor(), Pair(0, 15)); // stops at the sheet's edge
+}
+
+TEST_F(SheetWindowTest, TheWheelOverTheGridScrollsThreeRowsANotch)
+{
+    TestInput::Wheel(Grid(), Point(40, 40), -120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 3));
+    EXPECT_EQ(Sheet().GetVScrollBar().GetThumbPos(), 3);
+    TestInput::Wheel(Grid(), Point(40, 40), -240);
+    TestInput::Wheel(Grid(), Point(40, 40), 120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 6));
+    EXPECT_EQ(Model().GetCursor(), Pair(0, 0)); // the cursor stays where it was
 }
 
 TEST_F(SheetWindowTest, ShiftArrowsMarkAndOtherKeysEmptyTheMark)

@@ -1,3 +1,4 @@
+#include "toolkit/win/application.h"
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
@@ -132,6 +133,20 @@ TEST(MapMode, AppFontUnitsFollowTheApplicationFont)
     OutputDevice::SetAppFontMetric(8, 16);
     EXPECT_EQ(dev.LogicToPixel(Size(4, 8), MapMode(MAP_APPFONT)), Size(8, 16));
     EXPECT_EQ(dev.LogicToPixel(Size(40, 12), MapMode(MAP_APPFONT)), Size(80, 24));
+
+    // The application font sets them as the desktop did: the average of the 52 letters,
+    // rounded (not the font's own average width, which is the narrower one here), and the
+    // height of a line.
+    Font font(String("MS Sans Serif"), Size(0, 12));
+    font.ChangeWeight(WEIGHT_BOLD);
+    GetpApp()->ChangeAppFont(font);
+    dev.ChangeFont(font);
+    const int32_t letters =
+        dev.GetTextSize(String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")).Width();
+    const Size cell((letters / 26 + 1) / 2, dev.GetTextSize(String("X")).Height());
+    EXPECT_EQ(cell, Size(8, 14));
+    EXPECT_EQ(dev.LogicToPixel(Size(4, 8), MapMode(MAP_APPFONT)), cell);
+    GetpApp()->ChangeAppFont(Font(String("MS Sans Serif"), Size(0, 12)));
     OutputDevice::SetAppFontMetric(6, 14);
 }
 

@@ -182,9 +182,9 @@ public:
     // Screen resolution used by windows and virtual devices
     static void SetScreenDPI(int32_t dpi);
     static int32_t GetScreenDPI();
-    /// The application font's average character width and height in screen pixels, which
-    /// define MAP_APPFONT (a quarter of the width and an eighth of the height). Set by
-    /// Application::ChangeAppFont.
+    /// The application font's average character width (of the letters A to Z and a to z) and
+    /// height in screen pixels, which define MAP_APPFONT (a quarter of the width and an eighth
+    /// of the height). Set by Application::ChangeAppFont.
     static void SetAppFontMetric(int32_t averageWidthPx, int32_t heightPx);
     /// On: every font measures by its height alone (see GetTextSize), so that layouts computed
     /// from text sizes are the same numbers on every machine (tests). Drawing still uses the

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStyleFactory>
 
 #include <memory>
 #include <string>
@@ -36,7 +35,7 @@ int ToolkitMain(int argc, char** argv)
     if (!QCoreApplication::instance()) {
         owned = std::make_unique<QApplication>(qtArgc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(QtBridge::CreateStyle());
         QApplication::setFont(QtBridge::ToScreenQFont(Font(String("MS Sans Serif"), Size(0, 12))));
     }
     Application* app = GetpApp();

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -62,7 +63,8 @@ void TestInput::Key(Window& window, uint16_t code, char ch)
     SendKey(QtBridge::GetClientWidget(&window), code, ch);
 }
 
-void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats)
+void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats,
+                          uint16_t presses)
 {
     QWidget* widget = QtBridge::GetClientWidget(&window);
     if (!widget)
@@ -71,7 +73,7 @@ void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repea
     const QString text = ch ? QtBridge::ToQString(String(ch)) : QString();
     const Qt::KeyboardModifiers mods = ToMods(code & KEY_MODTYPE);
     for (uint16_t i = 0; i <= repeats; ++i) {
-        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0, i > 0 ? presses : 1);
         QApplication::sendEvent(widget, &press);
     }
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -175,6 +177,18 @@ void TestInput::Click(Window& window, const Point& pos, uint16_t buttons)
 {
     MouseDown(window, pos, buttons);
     MouseUp(window, pos, buttons);
+}
+
+void TestInput::Wheel(Window& window, const Point& pos, int32_t angle, bool horizontal)
+{
+    QWidget* client = QtBridge::GetClientWidget(&window);
+    if (!client)
+        return;
+    const QPoint local(pos.X(), pos.Y());
+    const QPoint delta = horizontal ? QPoint(angle, 0) : QPoint(0, angle);
+    QWheelEvent event(local, client->mapToGlobal(local), QPoint(), delta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &event);
 }
 
 void TestInput::DoubleClick(Window& window, const Point& pos)

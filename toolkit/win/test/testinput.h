@@ -15,7 +15,9 @@ public:
     /// modifier bits (KEY_SHIFT, KEY_MOD1, KEY_MOD2); ch the character it types (0: none).
     static void Key(Window& window, uint16_t code, char ch = 0);
     /// A key held down: one press and then repeats auto-repeated presses, then the release.
-    static void KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats);
+    /// Each auto-repeated event stands for presses presses (a platform may fold several).
+    static void KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats,
+                          uint16_t presses = 1);
     /// The key that types ch (letters, digits, punctuation, blank).
     static void Char(Window& window, char ch);
     static void Text(Window& window, const String& text);
@@ -40,5 +42,8 @@ public:
                         uint16_t modifiers = 0);
     static void MouseMove(Window& window, const Point& pos, uint16_t buttonsHeld = 0);
     static void Click(Window& window, const Point& pos, uint16_t buttons = MOUSE_LEFT);
+    /// The mouse wheel turned at pos by eighths of a degree (a notch is 120; forward is
+    /// positive), as the system sends it to the window under the mouse.
+    static void Wheel(Window& window, const Point& pos, int32_t angle, bool horizontal = false);
     static void DoubleClick(Window& window, const Point& pos);
 };

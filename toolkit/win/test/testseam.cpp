@@ -7,20 +7,31 @@
 #include "toolkit/win/timer.h"
 #include "toolkit/win/window.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
-#include <QStyleFactory>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -72,6 +83,71 @@ protected:
 
 SeamHook g_hook;
 
+// The widest line of a text in a font.
+int32_t WidestLine(const QFontMetrics& fm, const QString& text)
+{
+    int32_t widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max<int32_t>(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// A button's text as it shows: "&" marks the mnemonic, "&&" is one "&".
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0x1), QLatin1Char('&'));
+    return text;
+}
+
+// Dark pixels (text) in the widget's last column, from what it draws alone.
+bool InkAtRightEdge(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    for (int x = std::max(0, image.width() - 1); x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 96)
+                return true;
+    return false;
+}
+
+// What an item leaves for its text, measured by the style that draws it.
+int32_t RoomForText(QWidget* widget)
+{
+    QStyle* style = widget->style();
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        return style->subElementRect(QStyle::SE_CheckBoxContents, &option, check).width();
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        return style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width();
+    }
+    if (auto* push = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        return style->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+    }
+    if (qobject_cast<QGroupBox*>(widget)) {
+        // The title starts a little in from the frame and keeps as much from its far side.
+        const int inset = widget->fontMetrics().averageCharWidth();
+        return widget->width() - 2 * inset;
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+        QStyleOptionSpinBox option;
+        option.initFrom(spin);
+        option.frame = spin->hasFrame();
+        option.subControls = QStyle::SC_SpinBoxEditField;
+        return style->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin)
+                   .width() -
+               4;
+    }
+    return widget->contentsRect().width();
+}
+
 } // namespace
 
 void TestSeam::InitApplication(int& argc, char** argv)
@@ -93,7 +169,7 @@ void TestSeam::InitApplication(int& argc, char** argv)
         new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(QtBridge::CreateStyle());
     QApplication::setFont(QtBridge::ToScreenQFont(Font(String("MS Sans Serif"), Size(0, 12))));
     OutputDevice::SetScreenDPI(96);
     static std::unique_ptr<QTemporaryDir> settings;
@@ -234,6 +310,98 @@ bool TestSeam::SaveScreenshot(const Window& window, const String& path)
     if (!w)
         return false;
     return w->grab().save(QString::fromLocal8Bit(path.GetStr()), "PNG");
+}
+
+Color Screenshot::GetPixel(const Point& pixel) const
+{
+    if (pixel.X() < 0 || pixel.Y() < 0 || pixel.X() >= m_size.Width() ||
+        pixel.Y() >= m_size.Height())
+        return Color();
+    const uint32_t rgb = m_rgb[size_t(pixel.Y()) * size_t(m_size.Width()) + size_t(pixel.X())];
+    return Color::FromRgb8(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+}
+
+bool Screenshot::Save(const String& path) const
+{
+    QImage image(m_size.Width(), m_size.Height(), QImage::Format_RGB32);
+    for (int32_t y = 0; y < m_size.Height(); ++y)
+        for (int32_t x = 0; x < m_size.Width(); ++x)
+            image.setPixel(x, y, m_rgb[size_t(y) * size_t(m_size.Width()) + size_t(x)]);
+    return !image.isNull() && image.save(QString::fromLocal8Bit(path.GetStr()), "PNG");
+}
+
+Screenshot TestSeam::TakeScreenshot(const Window& window)
+{
+    Screenshot shot;
+    QWidget* w = QtBridge::GetClientWidget(&window);
+    if (!w)
+        return shot;
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shot.m_size = Size(image.width(), image.height());
+    shot.m_rgb.resize(size_t(image.width()) * size_t(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            shot.m_rgb[size_t(y) * size_t(image.width()) + size_t(x)] =
+                uint32_t(image.pixel(x, y)) & 0xFFFFFF;
+    return shot;
+}
+
+std::vector<ShownText> TestSeam::GetShownTexts(const Window& dialog)
+{
+    std::vector<ShownText> texts;
+    QWidget* top = QtBridge::GetClientWidget(&dialog);
+    if (!top)
+        return texts;
+    {
+        // The caption: the system draws it with the icon before it and, for a dialog, one
+        // close box after it, each about a caption high.
+        ShownText caption;
+        caption.caption = true;
+        caption.text = QtBridge::FromQString(top->windowTitle());
+        QFont font = top->font();
+        font.setBold(true);
+        const QFontMetrics fm(font);
+        caption.widthPx = fm.horizontalAdvance(top->windowTitle());
+        const Qt::WindowFlags flags = top->windowFlags();
+        int boxes = 1 + ((flags & Qt::WindowCloseButtonHint) ? 1 : 0);
+        if (!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMinimizeButtonHint))
+            ++boxes;
+        if (!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMaximizeButtonHint))
+            ++boxes;
+        caption.roomPx = top->width() - boxes * (fm.height() + 6);
+        caption.item = Rectangle(Point(0, 0), Size(top->width(), top->height()));
+        texts.push_back(caption);
+    }
+    for (QWidget* w : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden())
+            continue;
+        QString text;
+        bool lookForInk = false;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            lookForInk = true;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = WithoutMnemonic(button->text());
+            lookForInk = !qobject_cast<QPushButton*>(w);
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            text = group->title();
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            text = spin->text();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            text = edit->text();
+        }
+        if (text.isEmpty())
+            continue;
+        ShownText shown;
+        shown.text = QtBridge::FromQString(text);
+        const QRect r = w->geometry();
+        shown.item = Rectangle(Point(r.x(), r.y()), Size(r.width(), r.height()));
+        shown.widthPx = WidestLine(w->fontMetrics(), text);
+        shown.roomPx = RoomForText(w);
+        shown.inkAtRightEdge = lookForInk && InkAtRightEdge(w);
+        texts.push_back(shown);
+    }
+    return texts;
 }
 
 bool TestSeam::GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight)

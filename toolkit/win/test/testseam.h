@@ -4,6 +4,7 @@
 // the test library, which only test programs link; it answers the library's modal runs, beeps
 // and help requests through the interaction hook it installs.
 #include "toolkit/tools/pair.h"
+#include "toolkit/tools/rectangle.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/color.h"
 #include "toolkit/win/interactionhook.h"
@@ -16,6 +17,37 @@
 
 class OutputDevice;
 class Window;
+
+/// A picture of what a window shows on the screen, child windows and system controls
+/// included; pixels of the window's own area.
+class Screenshot
+{
+public:
+    Size GetSize() const { return m_size; }
+    /// Color() outside the picture.
+    Color GetPixel(const Point& pixel) const;
+    bool Save(const String& path) const;
+
+private:
+    friend class TestSeam;
+    Size m_size;
+    std::vector<uint32_t> m_rgb; // 0xRRGGBB, rows from the top
+};
+
+/// A text that a dialog shows and the room its item leaves for it: the item's width less its
+/// check box, frame or margins; for the caption, the dialog's width less the caption's icon
+/// and buttons.
+struct ShownText
+{
+    String text;          // without mnemonic marks
+    Rectangle item;       // pixels of the dialog's area; the caption: the whole dialog
+    int32_t widthPx = 0;  // the text in the item's font (its widest line)
+    int32_t roomPx = 0;   // what the item leaves for it
+    bool caption = false; // the dialog's title
+    /// Text shows in the item's last pixel column: it runs on past the item and is cut off
+    /// (looked for in texts, check boxes and radio buttons only).
+    bool inkAtRightEdge = false;
+};
 
 /// The answer to a modal run: the value Execute returns, and what to do first.
 struct ModalAnswer
@@ -89,6 +121,10 @@ public:
     /// Writes what the window shows on the screen, child windows and system controls included,
     /// to a PNG file.
     static bool SaveScreenshot(const Window& window, const String& path);
+    static Screenshot TakeScreenshot(const Window& window);
+    /// Every text a dialog shows (its caption first), whether the program built the item or
+    /// the resource alone made it.
+    static std::vector<ShownText> GetShownTexts(const Window& dialog);
     /// A pixel of a window's or virtual device's image, in pixels of its output area.
     static Color GetPixel(const OutputDevice& device, const Point& pixel);
     /// The face and the pixel height of the font the system draws a window's widget in
