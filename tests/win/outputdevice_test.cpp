@@ -93,6 +93,26 @@ TEST(MapMode, RoundsHalvesAwayFromZeroAndAddsTheOrigin)
     EXPECT_EQ(dev.PixelToLogic(Point(5, 5), zero), Point(0, 0));
 }
 
+TEST(MapMode, LogicToLogicRoundsOnceWithoutWholePixels)
+{
+    const MapMode pixel(MAP_PIXEL);
+    const MapMode tenth(MAP_10TH_MM);
+    // One pixel is 2.6458 tenths of a millimetre; through whole pixels 1 tenth would be 0.
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 1), pixel, tenth), Size(3, 3));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 10), tenth, MapMode(MAP_100TH_MM)), Size(10, 100));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(127, 254), tenth, MapMode(MAP_100TH_INCH)),
+              Size(50, 100));
+    // Halves away from zero, both signs.
+    const MapMode half(MAP_PIXEL, Point(), Fraction(1, 2), Fraction(1, 2));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(3, -3), half, pixel), Point(2, -2));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(1, -1), half, pixel), Point(1, -1));
+    // Origins: added in the source, taken off in the target.
+    const MapMode from(MAP_MM, Point(10, 0), Fraction(1, 1), Fraction(1, 1));
+    const MapMode to(MAP_10TH_MM, Point(-5, 7), Fraction(1, 1), Fraction(1, 1));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(1, 2), from, to), Point(115, 13));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 2), from, to), Size(10, 20));
+}
+
 TEST(MapMode, AppFontUnitsFollowTheApplicationFont)
 {
     Canvas dev;

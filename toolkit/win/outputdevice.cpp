@@ -752,6 +752,36 @@ Size OutputDevice::PixelToLogic(const Size& s, const MapMode& m) const
                 ToLogic(s.Height(), m_impl->AxisY(m), false));
 }
 
+namespace {
+
+// v in one map mode to another through the common pixel scale, rounded once.
+int32_t LogicToLogicAxis(int32_t v, const Axis& from, const Axis& to, bool withOrigin)
+{
+    if (from.den == 0 || to.num == 0)
+        return 0;
+    const __int128 logic = __int128(v) + (withOrigin ? from.origin : 0);
+    const int32_t r = RoundDiv(logic * from.num * to.den, __int128(from.den) * to.num);
+    return Saturate(__int128(r) - (withOrigin ? to.origin : 0));
+}
+
+} // namespace
+
+Point OutputDevice::LogicToLogic(const Point& p, const MapMode& from, const MapMode& to)
+{
+    return Point(LogicToLogicAxis(p.X(), MakeAxis(from, g_screenDpi, false),
+                                  MakeAxis(to, g_screenDpi, false), true),
+                 LogicToLogicAxis(p.Y(), MakeAxis(from, g_screenDpi, true),
+                                  MakeAxis(to, g_screenDpi, true), true));
+}
+
+Size OutputDevice::LogicToLogic(const Size& s, const MapMode& from, const MapMode& to)
+{
+    return Size(LogicToLogicAxis(s.Width(), MakeAxis(from, g_screenDpi, false),
+                                 MakeAxis(to, g_screenDpi, false), false),
+                LogicToLogicAxis(s.Height(), MakeAxis(from, g_screenDpi, true),
+                                 MakeAxis(to, g_screenDpi, true), false));
+}
+
 Rectangle OutputDevice::PixelToLogic(const Rectangle& r, const MapMode& m) const
 {
     const Axis ax = m_impl->AxisX(m);

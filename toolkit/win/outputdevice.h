@@ -100,6 +100,10 @@ public:
     Point PixelToLogic(const Point& p, const MapMode& mapMode) const;
     Size PixelToLogic(const Size& s, const MapMode& mapMode) const;
     Rectangle PixelToLogic(const Rectangle& r, const MapMode& mapMode) const;
+    /// From one map mode to another at the screen resolution, rounded once (halves away from
+    /// zero) rather than through whole pixels, so fine units keep their precision.
+    static Point LogicToLogic(const Point& p, const MapMode& from, const MapMode& to);
+    static Size LogicToLogic(const Size& s, const MapMode& from, const MapMode& to);
     /// Pixels per inch of this device.
     int32_t GetDPIX() const;
     int32_t GetDPIY() const;
