@@ -1,0 +1,12 @@
+// The objects' tests draw pictures on virtual devices (metafiles, bitmaps, text), so they run
+// with the Qt application of the window library's tests on the offscreen platform.
+#include "toolkit/win/testseam.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    TestSeam::InitApplication(argc, argv);
+    return RUN_ALL_TESTS();
+}
