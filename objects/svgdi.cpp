@@ -138,12 +138,15 @@ void ClipFields(Record& r, const GDIClipAct& a)
             break;
         }
     }
+    // A polygon region limited by rectangles keeps its limit, flagged, so that it reads back
+    // as it was.
+    const bool limited = type != CLIP_NONE && type != CLIP_RECTANGLE && region.HasLimit();
     r.U16(type);
-    r.U16(0); // the limit flag: the limit is not kept
+    r.U16(limited ? 1 : 0);
     if (type == CLIP_NONE)
         r.Rect(Rectangle(0, 0, 0, 0));
     else
-        r.Rect(type == CLIP_RECTANGLE || !region.HasLimit() ? Rectangle() : region.GetLimitRect());
+        r.Rect(limited ? region.GetLimitRect() : Rectangle());
     if (type == CLIP_RECTANGLE)
         r.Rect(region.IsEmpty() ? Rectangle() : region.GetBoundRect());
     else if (type == CLIP_POLYGON)

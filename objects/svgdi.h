@@ -22,7 +22,8 @@ struct MetaFileHeader
 /// which begins with its own length (i32, not counting the kind; for bitmaps the fixed fields
 /// only, a BMP file image follows). Coordinates beyond 16 bits are limited to them; font names
 /// are cut to 31 characters; stretched texts and icons are written though they are not read
-/// back; clip regions are written without their limit.
+/// back; a polygon clip region with a limit is written with the limit flag set, so that it
+/// reads back with its limit.
 void WriteMetaFile(Stream& out, const GDIMetaFile& mtf);
 
 /// Reads a drawing into mtf (its actions are appended; preferred size and map mode are set).

@@ -251,23 +251,33 @@ TEST(Svgdi, ReadingSkipsIconsAndStretchedTextsAndKeepsComponents)
     EXPECT_EQ(c, Color(COL_LIGHTRED));
 }
 
-TEST(Svgdi, ClipLimitsFromOtherWritersAreApplied)
+TEST(Svgdi, ClipLimitsAreKept)
 {
     const Region triangle(Poly({Point(0, 0), Point(20, 0), Point(0, 20)}));
-    std::vector<uint8_t> bytes = Write(One(new GDIClipAct(triangle)));
     const size_t record = FIRST + 2;
-    EXPECT_EQ(bytes[record + 6], 0); // written without a limit
+    std::vector<uint8_t> bytes = Write(One(new GDIClipAct(triangle)));
+    EXPECT_EQ(bytes[record + 6], 0); // no limit
+    // Limited by a rectangle: flagged, and read back with it.
+    Region limited = triangle;
+    limited.Intersect(Rectangle(2, 3, 8, 9));
+    const std::vector<uint8_t> ours = Write(One(new GDIClipAct(limited)));
+    EXPECT_EQ(ours[record + 6], 1);
+    bool ok = false;
+    const GDIMetaFile mine = Read(ours, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(static_cast<const GDIClipAct*>(mine.GetAction(0))->GetRegion(), limited);
+    EXPECT_EQ(Write(mine), ours);
+    // A limit flagged by another writer is applied.
     bytes[record + 6] = 1;
     Set32(bytes, record + 8, 2);
     Set32(bytes, record + 12, 3);
     Set32(bytes, record + 16, 8);
     Set32(bytes, record + 20, 9);
-    bool ok = false;
     const GDIMetaFile read = Read(bytes, &ok);
     ASSERT_TRUE(ok);
     const auto* clip = static_cast<const GDIClipAct*>(read.GetAction(0));
     EXPECT_TRUE(clip->IsClipping());
-    EXPECT_EQ(clip->GetRegion().GetLimitRect(), Rectangle(2, 3, 8, 9));
+    EXPECT_EQ(clip->GetRegion(), limited);
     // Type 0 switches clipping off.
     const GDIMetaFile off = Read(Write(One(new GDIClipAct())), &ok);
     ASSERT_TRUE(ok);

@@ -92,6 +92,7 @@ TEST(DibHeader, RefusesWhatDoesNotAddUp)
         {"height 0", Info(2, 0, 24)},
         {"width x bits overflows", Info(0x7FFFFFFF, 1, 32)},
         {"height beyond 16 bits", Info(1, 40000, 24)},
+        {"more than 64 M pixels", Info(8192, 8193, 8, 1, 4)},
         {"negative height, most negative", Info(1, INT32_MIN, 24)},
         {"depth 7", Info(2, 2, 7)},
         {"depth 0", Info(2, 2, 0)},

@@ -184,6 +184,7 @@ bool Bitmap::SetDIB(const BitmapHeader& header, const uint8_t* palette, uint32_t
 {
     const int64_t height = header.height < 0 ? -int64_t(header.height) : header.height;
     if (header.width < 1 || header.width > 32767 || height < 1 || height > 32767 ||
+        uint64_t(header.width) * uint64_t(height) > DIB_MAX_PIXELS ||
         !IsValidDepth(header.bitCount))
         return false;
     if (header.compression == BMP_RLE8   ? header.bitCount != 8
@@ -361,8 +362,8 @@ bool Bitmap::DecodeInfoHeader(const uint8_t* bytes, uint32_t count, DibLayout& l
     }
     const int64_t height = h.height < 0 ? -int64_t(h.height) : h.height;
     if (h.width < 1 || h.width > 32767 || height < 1 || height > 32767 ||
-        !IsValidDepth(h.bitCount) || !FitsDepth(h.compression, h.bitCount) ||
-        (h.compression != BMP_RGB && h.height < 0))
+        uint64_t(h.width) * uint64_t(height) > DIB_MAX_PIXELS || !IsValidDepth(h.bitCount) ||
+        !FitsDepth(h.compression, h.bitCount) || (h.compression != BMP_RGB && h.height < 0))
         return false;
     const uint32_t maxEntries = h.bitCount <= 8 ? (1u << h.bitCount) : 256u;
     if (h.colorsUsed > maxEntries)

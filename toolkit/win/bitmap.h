@@ -30,6 +30,9 @@ constexpr uint32_t BMP_RLE4 = 2;
 /// Bytes of the Windows info header as we write it, and of the OS/2 core header.
 constexpr uint32_t DIB_INFO_HEADER_BYTES = 40;
 constexpr uint32_t DIB_CORE_HEADER_BYTES = 12;
+/// The most pixels a bitmap may have (64 M): drawing decodes every pixel into 4 bytes, and a
+/// compressed bitmap of a few bytes may claim any size.
+constexpr uint64_t DIB_MAX_PIXELS = uint64_t(1) << 26;
 
 /// What a device-independent bitmap's info header says, checked, and the sizes of the colour
 /// table and the pixel bytes that follow the header.
@@ -56,7 +59,8 @@ public:
     Size GetSizePixel() const;
     uint16_t GetBitCount() const;
 
-    /// Replaces the bitmap. Checks everything against the sizes given: dimensions (1..32767),
+    /// Replaces the bitmap. Checks everything against the sizes given: dimensions (1..32767,
+    /// at most DIB_MAX_PIXELS),
     /// bits per pixel, compression, palette entries (at most 2^bits, 4 bytes each: blue, green,
     /// red, 0) and, uncompressed, that the rows fit in the bits. False (and the bitmap
     /// unchanged) when something does not fit or memory runs out.
@@ -69,7 +73,8 @@ public:
     /// up to its 40th byte, and its colour table has the entries "colours used" says, or, when
     /// that is 0, 2, 16 or 256 for 1, 4 or 8 bits per pixel. An image size of 0 is computed
     /// from the rows. False for what we cannot draw or that does not add up: headers of 4 to 11
-    /// or 13 to 15 bytes, sizes outside 1..32767, depths other than 1, 4, 8, 16, 24, 32, a
+    /// or 13 to 15 bytes, sizes outside 1..32767 or above DIB_MAX_PIXELS, depths other than 1,
+    /// 4, 8, 16, 24, 32, a
     /// compression that does not fit the depth, a top-down compressed bitmap, more colours than
     /// the depth has, or an image size smaller than the rows need.
     static bool DecodeInfoHeader(const uint8_t* bytes, uint32_t count, DibLayout& layout);
