@@ -159,6 +159,15 @@ TEST(Bmp, ReadsCoreHeadersArraysAndDefaultTables)
     EXPECT_EQ(defaulted.GetPalette().size(), 1024u);
     EXPECT_EQ(defaulted.GetPixelRgb(0, 0), 0xEE0000u);
 
+    // Bytes after the last row are read but not kept: the bitmap writes back as it reads.
+    const std::vector<uint8_t> padded = Bmp(1, 1, 24, 0, 0, {}, {1, 2, 3, 0, 9, 9, 9, 9}, 8);
+    MemoryStream paddedIn(padded);
+    Bitmap rows;
+    ReadBmp(paddedIn, rows);
+    EXPECT_EQ(paddedIn.Tell(), padded.size());
+    EXPECT_EQ(rows.GetBits(), (std::vector<uint8_t>{1, 2, 3, 0}));
+    EXPECT_EQ(Write(Read(Write(rows))), Write(rows));
+
     // The offset of the bits is not honoured: a gap after the table is read as pixels.
     std::vector<uint8_t> gap = Bmp(1, 1, 24, 0, 0, {}, {0xAA, 0xBB, 0xCC, 0, 1, 2, 3, 0});
     gap[10] = 58;

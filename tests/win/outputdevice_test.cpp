@@ -313,6 +313,47 @@ TEST(Drawing, ClipRegionAndPushPop)
     EXPECT_EQ(dev.Count(Color(0, 0, 0x8080), Rectangle(0, 0, 39, 47)), 0);
 }
 
+TEST(Drawing, DashedLinesFarBeyondTheDeviceDrawOnlyWhatShows)
+{
+    // A dashed line of two thousand million pixels: drawn at once, dashes where it crosses.
+    Canvas dev;
+    dev.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    dev.DrawLine(Point(-1000000000, 5), Point(1000000000, 5));
+    dev.DrawRect(Rectangle(-1000000000, 20, 1000000000, 30));
+    const int black = dev.Count(Color(COL_BLACK), Rectangle(0, 5, 63, 5));
+    EXPECT_GT(black, 16);
+    EXPECT_LT(black, 64);
+    EXPECT_GT(dev.Count(Color(COL_BLACK), Rectangle(0, 20, 63, 20)), 16);
+    // The dashes run on from where the line starts, as if it were drawn in full.
+    Canvas near;
+    near.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    near.DrawLine(Point(-100, 5), Point(63, 5));
+    Canvas far;
+    far.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    far.DrawLine(Point(-100, 5), Point(100000, 5));
+    for (int32_t x = 0; x < 64; ++x)
+        EXPECT_EQ(near.At(x, 5), far.At(x, 5)) << x;
+}
+
+TEST(Drawing, ClipPolygonsFarBeyondTheDeviceClipWhatShows)
+{
+    // The same diagonal through the device, once from a triangle that ends at its corner and
+    // once from one that reaches a million pixels away: the same pixels.
+    auto draw = [](int32_t far) {
+        Canvas dev;
+        const Point corners[3] = {Point(0, 0), Point(far, 0), Point(far, far * 3 / 4)};
+        dev.ChangeClipRegion(Region(Polygon(3, corners)));
+        dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+        dev.DrawRect(Rectangle(0, 0, 63, 47));
+        return dev.Pixels();
+    };
+    const std::vector<uint32_t> near = draw(64);
+    EXPECT_EQ(draw(1000000), near);
+    EXPECT_EQ(draw(100000000), near);
+    EXPECT_EQ(near[1 * 64 + 60], 0u);        // inside: black
+    EXPECT_EQ(near[40 * 64 + 2], 0xFFFFFFu); // outside
+}
+
 TEST(Drawing, PiesRunCounterClockwiseFromStartToEnd)
 {
     Canvas dev(41, 41);

@@ -391,7 +391,14 @@ bool Bitmap::SetDIB(const DibLayout& layout, const uint8_t* palette, const uint8
         for (uint32_t i = 0; i < n; ++i)
             std::memcpy(entries.data() + size_t(i) * 4, palette + size_t(i) * 3, 3);
     }
-    return SetDIB(layout.header, entries.data(), uint32_t(entries.size()), bits, layout.imageSize);
+    // Uncompressed, bytes after the last row mean nothing: keep the rows, which write back
+    // the same way.
+    const BitmapHeader& h = layout.header;
+    const uint64_t rows =
+        GetRowBytes(h.width, h.bitCount) * uint64_t(h.height < 0 ? -int64_t(h.height) : h.height);
+    const uint32_t size =
+        h.compression == BMP_RGB && rows < layout.imageSize ? uint32_t(rows) : layout.imageSize;
+    return SetDIB(h, entries.data(), uint32_t(entries.size()), bits, size);
 }
 
 bool Bitmap::SetPackedDIB(const uint8_t* data, uint32_t size)

@@ -79,8 +79,8 @@ public:
     /// the depth has, or an image size smaller than the rows need.
     static bool DecodeInfoHeader(const uint8_t* bytes, uint32_t count, DibLayout& layout);
     /// Replaces the bitmap with the colour table (as stored: entries of layout.paletteEntryBytes,
-    /// widened to 4 bytes) and the layout.imageSize pixel bytes. False (and the bitmap
-    /// unchanged) as SetDIB.
+    /// widened to 4 bytes) and the layout.imageSize pixel bytes (uncompressed, only the bytes
+    /// of the rows are kept). False (and the bitmap unchanged) as SetDIB.
     [[nodiscard]] bool SetDIB(const DibLayout& layout, const uint8_t* palette, const uint8_t* bits);
     /// Replaces the bitmap with a packed DIB of size bytes; false when it is damaged or longer
     /// than size.
