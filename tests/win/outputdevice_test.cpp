@@ -236,6 +236,19 @@ TEST(Drawing, TextStartsAtTheTopLeftOfItsCell)
     EXPECT_EQ(dev.At(0, size.Height() - 1), Color(COL_YELLOW));
 }
 
+TEST(Drawing, FontsStretchedFarStillDraw)
+{
+    // Text 64 pixels high made 30000 wide: the stretch is limited, the text drawn.
+    Canvas dev;
+    Font font(String("Courier"), Size(30000, 64));
+    font.ChangeTransparent(false);
+    font.ChangeFillColor(Color(COL_BLACK));
+    dev.ChangeFont(font);
+    dev.DrawText(Point(0, 0), String("\xa9"
+                                     "e"));
+    EXPECT_TRUE(dev.IsBlack(2, 2));
+}
+
 TEST(Drawing, FaceNamesMapToThePackagedFonts)
 {
     Canvas dev;

@@ -334,8 +334,11 @@ QFont QtBridge::ToQFont(const Font& font, int32_t pixelHeight, int32_t pixelWidt
     q.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     if (pixelWidth > 0 && HaveGui()) {
         const int natural = QFontMetrics(q).averageCharWidth();
+        // Qt's glyph cache fails (and crashes) on glyphs of some thousand pixels: keep a
+        // stretched glyph within about 1000 pixels.
+        const int most = std::clamp(102400 / std::max(1, q.pixelSize()), 100, 4000);
         if (natural > 0)
-            q.setStretch(std::clamp<int>(int(int64_t(pixelWidth) * 100 / natural), 1, 4000));
+            q.setStretch(std::clamp<int>(int(int64_t(pixelWidth) * 100 / natural), 1, most));
     }
     return q;
 }
