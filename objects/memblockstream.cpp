@@ -102,22 +102,21 @@ uint32_t MemBlockStream::Write(const void* data, uint32_t count)
 
 bool MemBlockStream::SeekRead(int32_t pos)
 {
-    if (pos < 0 || pos > m_size) {
-        m_error = 1;
-        return false;
-    }
-    m_readPos = pos;
-    SetPointers();
-    return true;
+    return Seek(pos, m_readPos);
 }
 
 bool MemBlockStream::SeekWrite(int32_t pos)
+{
+    return Seek(pos, m_writePos);
+}
+
+bool MemBlockStream::Seek(int32_t pos, int32_t& position)
 {
     if (pos < 0 || pos > m_size) {
         m_error = 1;
         return false;
     }
-    m_writePos = pos;
+    position = pos;
     SetPointers();
     return true;
 }

@@ -75,6 +75,7 @@ public:
 
 private:
     void SetPointers();
+    bool Seek(int32_t pos, int32_t& position);
 
     uint8_t m_error = 0;
     HGLOBAL m_block = 0;

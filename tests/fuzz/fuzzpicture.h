@@ -39,28 +39,62 @@ inline void Draw(const Bitmap& bmp)
         (void)bmp.GetPixelRgb(s.Width() / 2, s.Height() / 2); // decodes every pixel
 }
 
-template <class Write> std::vector<uint8_t> Bytes(Write write)
+/// Saves what was read, loads it and saves it again, three times over; from the save
+/// stableFrom (0 or 1) on, every save must give the same bytes: the readers keep only what the
+/// writers write again. write(thing, out) is false when there is nothing to write.
+template <class T, class Write, class Read>
+void CheckSavesAreStable(const T& read, Write write, Read load, int stableFrom = 0)
 {
-    MemoryStream out;
-    write(out);
-    return out.GetData();
+    std::vector<uint8_t> saved[3];
+    T current = read;
+    for (std::vector<uint8_t>& bytes : saved) {
+        MemoryStream out;
+        if (!write(current, out))
+            return;
+        bytes = out.GetData();
+        MemoryStream in(bytes);
+        T next;
+        if (!load(next, in))
+            std::abort();
+        current = next;
+    }
+    for (int i = stableFrom; i < 2; ++i)
+        if (saved[i] != saved[i + 1])
+            std::abort();
+}
+
+inline bool SaveBmp(const Bitmap& bmp, Stream& out)
+{
+    WriteBmp(out, bmp);
+    return out.IsOk();
+}
+
+inline bool LoadBmp(Bitmap& bmp, Stream& in)
+{
+    ReadBmp(in, bmp);
+    return in.IsOk();
+}
+
+inline bool SaveSvgdi(const GDIMetaFile& mtf, Stream& out)
+{
+    WriteMetaFile(out, mtf);
+    return out.IsOk();
+}
+
+inline bool LoadSvgdi(GDIMetaFile& mtf, Stream& in)
+{
+    ReadMetaFile(in, mtf);
+    return in.IsOk();
 }
 
 inline void RunBmpInput(const uint8_t* data, size_t size)
 {
     MemoryStream in(std::vector<uint8_t>(data, data + size));
     Bitmap bmp;
-    ReadBmp(in, bmp);
-    if (!in.IsOk())
+    if (!LoadBmp(bmp, in))
         return;
     Draw(bmp);
-    const std::vector<uint8_t> first = Bytes([&](Stream& s) { WriteBmp(s, bmp); });
-    // What was read writes in our form; read again, it writes the same bytes.
-    MemoryStream again(first);
-    Bitmap read;
-    ReadBmp(again, read);
-    if (!again.IsOk() || Bytes([&](Stream& s) { WriteBmp(s, read); }) != first)
-        std::abort();
+    CheckSavesAreStable(bmp, SaveBmp, LoadBmp);
 }
 
 inline void RunPlaceableInput(const uint8_t* data, size_t size)
@@ -70,31 +104,18 @@ inline void RunPlaceableInput(const uint8_t* data, size_t size)
     if (!ReadPlaceableMetaFile(mtf, in))
         return;
     Draw(mtf);
-    // The first save turns the box into thousandths of an inch; the second must not change it.
-    const std::vector<uint8_t> first =
-        Bytes([&](Stream& s) { (void)WritePlaceableMetaFile(mtf, s); });
-    MemoryStream again(first);
-    GDIMetaFile read;
-    if (!ReadPlaceableMetaFile(read, again))
-        std::abort();
-    if (Bytes([&](Stream& s) { (void)WritePlaceableMetaFile(read, s); }) != first)
-        std::abort();
+    // The first save turns the box into thousandths of an inch already.
+    CheckSavesAreStable(mtf, WritePlaceableMetaFile, ReadPlaceableMetaFile);
 }
 
 inline void RunSvgdiInput(const uint8_t* data, size_t size)
 {
     MemoryStream in(std::vector<uint8_t>(data, data + size));
     GDIMetaFile mtf;
-    ReadMetaFile(in, mtf);
+    const bool read = LoadSvgdi(mtf, in);
     Draw(mtf); // also what was read before a failure
-    if (!in.IsOk())
-        return;
-    const std::vector<uint8_t> first = Bytes([&](Stream& s) { WriteMetaFile(s, mtf); });
-    MemoryStream again(first);
-    GDIMetaFile read;
-    ReadMetaFile(again, read);
-    if (!again.IsOk() || Bytes([&](Stream& s) { WriteMetaFile(s, read); }) != first)
-        std::abort();
+    if (read)
+        CheckSavesAreStable(mtf, SaveSvgdi, LoadSvgdi);
 }
 
 inline void RunPictureInput(const uint8_t* data, size_t size)
@@ -109,19 +130,9 @@ inline void RunPictureInput(const uint8_t* data, size_t size)
     Draw(static_cast<const Bitmap&>(picture));
     // A system metafile's first save turns its size into the placeable box, which the next
     // load takes as the picture's size; from the second save on every save is the same.
-    std::vector<uint8_t> saved[3];
-    Picture current = picture;
-    for (std::vector<uint8_t>& bytes : saved) {
-        MemoryStream out;
-        if (!WritePicture(current, out))
-            return; // a raw picture of kind 0 writes nothing
-        bytes = out.GetData();
-        MemoryStream again(bytes);
-        if (!ReadPicture(current, again))
-            std::abort();
-    }
-    if (saved[1] != saved[2] || (picture.GetKind() != PK_SYSMETAFILE && saved[0] != saved[1]))
-        std::abort();
+    // A raw picture of kind 0 writes nothing.
+    CheckSavesAreStable(picture, WritePicture, ReadPicture,
+                        picture.GetKind() == PK_SYSMETAFILE ? 1 : 0);
 }
 
 } // namespace fuzzpicture

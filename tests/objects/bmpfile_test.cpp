@@ -67,11 +67,10 @@ TEST(Bmp, WritesTheFileAndInfoHeadersAsTheyAreKnown)
     const uint32_t rgb[4] = {0x112233, 0x445566, 0x778899, 0xAABBCC};
     const std::vector<uint8_t> bytes = Write(Bitmap::FromRgb(2, 2, rgb));
     const std::vector<uint8_t> header = {
-        0x42, 0x4d, 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,          // "BM", 70 bytes, bits at 54
-        0x28, 0,    0,    0, 2, 0, 0, 0, 2, 0, 0,    0, 1, 0, 0x18, 0, // 40, 2 x 2, 1 plane, 24
-                                                                       // bits
-        0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0,    0, 0,
-        0,    0,    0,    0, 0, 0, 0}; // no table
+        0x42, 0x4d, 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, // "BM", 70 bytes, bits at 54
+        0x28, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x18, 0, // 40, 2 x 2, 1 plane, 24
+                                                              // bits
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // no table
     ASSERT_EQ(bytes.size(), 70u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 54), header);
     // The bottom row first, blue green red, each row padded to 8 bytes.

@@ -1,6 +1,7 @@
 #include "objects/svgdi.h"
 
 #include "objects/placeablemetafile.h"
+#include "tests/win/canvas.h"
 #include "toolkit/system/metafiledevice.h"
 #include "toolkit/system/sysdepen.h"
 #include "toolkit/tools/stream.h"
@@ -62,17 +63,6 @@ Polygon Poly(std::initializer_list<Point> points)
         p.Insert(pt);
     return p;
 }
-
-class Canvas : public VirtualDevice
-{
-public:
-    Canvas()
-    {
-        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-        EXPECT_TRUE(SetOutputSizePixel(Size(64, 48)));
-    }
-    std::vector<uint8_t> Pixels() const { return GetBitmap(Point(), Size(64, 48)).GetBits(); }
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "tests/win/canvas.h"
 #include "toolkit/system/globalmemory.h"
 #include "toolkit/system/metafile.h"
 #include "toolkit/system/metafiledevice.h"
@@ -15,26 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A white device of the given size in pixels.
-class Canvas : public VirtualDevice
-{
-public:
-    explicit Canvas(int32_t w = 80, int32_t h = 60)
-    {
-        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-        EXPECT_TRUE(SetOutputSizePixel(Size(w, h)));
-    }
-    std::vector<uint8_t> Pixels() const
-    {
-        return GetBitmap(Point(), GetOutputSizePixel()).GetBits();
-    }
-    uint32_t At(int32_t x, int32_t y) const
-    {
-        const Color c = GetPixel(Point(x, y));
-        return uint32_t(c.GetRed8()) << 16 | c.GetGreen8() << 8 | c.GetBlue8();
-    }
-};
 
 // Draws one of everything the metafile writer knows, in pixels of an 80 x 60 frame.
 void DrawScene(OutputDevice& dev)
@@ -231,15 +212,15 @@ TEST(WmfWriter, WritesAFrozenMetafile)
 
 TEST(WmfPlayer, PlaysTheRecordedMetafileAsTheDrawingItself)
 {
-    Canvas direct;
+    Canvas direct(80, 60);
     DrawScene(direct);
     MetaFileDevice recorder(MapMode(MAP_PIXEL), Size(80, 60));
     DrawScene(recorder);
     const HMETAFILE mf = recorder.Close();
     ASSERT_NE(mf, 0);
-    Canvas played;
+    Canvas played(80, 60);
     ASSERT_TRUE(PlayMetaFile(played, mf, Point(), Size(80, 60)));
-    const std::vector<uint8_t> want = direct.Pixels(), got = played.Pixels();
+    const std::vector<uint32_t> want = direct.Pixels(), got = played.Pixels();
     ASSERT_EQ(want.size(), got.size());
     size_t differ = 0;
     for (size_t i = 0; i < want.size(); ++i)
@@ -251,9 +232,9 @@ TEST(WmfPlayer, PlaysTheRecordedMetafileAsTheDrawingItself)
     // Into a rectangle twice the size at (10, 10): the window is fitted into it.
     Canvas scaled(180, 140);
     ASSERT_TRUE(PlayMetaFile(scaled, mf, Point(10, 10), Size(160, 120)));
-    EXPECT_EQ(scaled.At(40, 22), 0x000080u);   // inside the blue rectangle
-    EXPECT_EQ(scaled.At(8, 22), 0xFFFFFFu);    // left of the target
-    EXPECT_EQ(scaled.At(168, 128), 0x800000u); // the red pixel (a pixel stays one)
+    EXPECT_EQ(scaled.Rgb(40, 22), 0x000080u);   // inside the blue rectangle
+    EXPECT_EQ(scaled.Rgb(8, 22), 0xFFFFFFu);    // left of the target
+    EXPECT_EQ(scaled.Rgb(168, 128), 0x800000u); // the red pixel (a pixel stays one)
     EXPECT_TRUE(DeleteMetaFile(mf));
 }
 
@@ -275,14 +256,14 @@ TEST(WmfPlayer, TextAndFramesInOtherUnits)
     dev.ChangeMapMode(MapMode(MAP_10TH_MM));
     ASSERT_TRUE(PlayMetaFile(dev, mf, Point(), Size(254, 254)));
     dev.ChangeMapMode(MapMode(MAP_PIXEL));
-    EXPECT_EQ(dev.At(10, 90), 0x008000u);
-    EXPECT_EQ(dev.At(47, 10), 0x008000u);
-    EXPECT_EQ(dev.At(49, 10), 0xFFFFFFu);
-    EXPECT_EQ(dev.At(49, 49), 0xFFFF00u); // the text cell's background at the text's corner
+    EXPECT_EQ(dev.Rgb(10, 90), 0x008000u);
+    EXPECT_EQ(dev.Rgb(47, 10), 0x008000u);
+    EXPECT_EQ(dev.Rgb(49, 10), 0xFFFFFFu);
+    EXPECT_EQ(dev.Rgb(49, 49), 0xFFFF00u); // the text cell's background at the text's corner
     int blue = 0;
     for (int y = 48; y < 80; ++y)
         for (int x = 48; x < 80; ++x)
-            blue += dev.At(x, y) == 0x000080u;
+            blue += dev.Rgb(x, y) == 0x000080u;
     EXPECT_GT(blue, 20);
     EXPECT_TRUE(DeleteMetaFile(mf));
 }
@@ -331,7 +312,7 @@ TEST(WmfPlayer, DamagedRecordsNeverReadPastTheEnd)
         EXPECT_TRUE(
             WmfPlayer::Play(exact.data(), uint32_t(exact.size()), dev, Point(), Size(20, 20)))
             << c.what;
-        EXPECT_EQ(dev.At(5, 5), c.drawn ? 0xFF0000u : 0xFFFFFFu) << c.what;
+        EXPECT_EQ(dev.Rgb(5, 5), c.drawn ? 0xFF0000u : 0xFFFFFFu) << c.what;
     }
     Canvas dev;
     const std::vector<uint8_t> bytes = Wmf({3, 0, 0});
@@ -341,7 +322,7 @@ TEST(WmfPlayer, DamagedRecordsNeverReadPastTheEnd)
 TEST(Sysdepen, DrawingsWrapMetafilesAndPlayThem)
 {
     const uint32_t handles = MetaFileHandles::GetLiveCount();
-    Canvas direct;
+    Canvas direct(80, 60);
     GDIMetaFile mtf;
     mtf.ChangePrefMapMode(MapMode(MAP_PIXEL));
     mtf.ChangePrefSize(Size(80, 60));
@@ -357,7 +338,7 @@ TEST(Sysdepen, DrawingsWrapMetafilesAndPlayThem)
         const GDIMetaFile copy(mtf);
         EXPECT_NE(Sysdepen::GethMetaFile(copy), Sysdepen::GethMetaFile(mtf));
         EXPECT_EQ(MetaFileHandles::GetLiveCount(), handles + 2);
-        Canvas played;
+        Canvas played(80, 60);
         copy.Play(played, Point(), Size(80, 60));
         EXPECT_EQ(played.Pixels(), direct.Pixels());
     }

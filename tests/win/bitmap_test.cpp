@@ -29,6 +29,18 @@ std::vector<uint8_t> Info(int32_t width, int32_t height, uint16_t bits, uint32_t
     return h;
 }
 
+// A 12-byte OS/2 core header.
+std::vector<uint8_t> Core(uint16_t width, uint16_t height, uint16_t bits)
+{
+    std::vector<uint8_t> h(12, 0);
+    Put(h, 0, 12, 4);
+    Put(h, 4, width, 2);
+    Put(h, 6, height, 2);
+    Put(h, 8, 1, 2);
+    Put(h, 10, bits, 2);
+    return h;
+}
+
 } // namespace
 
 TEST(DibHeader, DecodesTableSizesAndComputedImageSizes)
@@ -41,12 +53,7 @@ TEST(DibHeader, DecodesTableSizesAndComputedImageSizes)
         uint32_t entryBytes;
         uint32_t imageSize;
     };
-    std::vector<uint8_t> core(12, 0);
-    Put(core, 0, 12, 4);
-    Put(core, 4, 3, 2);
-    Put(core, 6, 2, 2);
-    Put(core, 8, 1, 2);
-    Put(core, 10, 8, 2);
+    const std::vector<uint8_t> core = Core(3, 2, 8);
     std::vector<uint8_t> longer = Info(5, 1, 24);
     Put(longer, 0, 124, 4);
     longer.resize(124, 0xEE); // what lies beyond 40 bytes is not read
@@ -134,12 +141,7 @@ TEST(PackedDib, KeepsTheBytesAndWidensCoreTables)
     EXPECT_FALSE(Bitmap().SetPackedDIB(dib.data(), uint32_t(dib.size() - 1)));
 
     // An OS/2 core header: 3-byte entries become 4 bytes; written back with a 40-byte header.
-    std::vector<uint8_t> core(12, 0);
-    Put(core, 0, 12, 4);
-    Put(core, 4, 2, 2);
-    Put(core, 6, 1, 2);
-    Put(core, 8, 1, 2);
-    Put(core, 10, 1, 2);
+    std::vector<uint8_t> core = Core(2, 1, 1);
     const uint8_t table[6] = {0, 0, 255, 255, 0, 0};
     core.insert(core.end(), table, table + 6);
     core.insert(core.end(), {0x40, 0, 0, 0}); // pixels 0 then 1

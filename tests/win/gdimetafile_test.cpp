@@ -1,3 +1,4 @@
+#include "tests/win/canvas.h"
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
@@ -7,24 +8,6 @@
 
 #include <functional>
 #include <vector>
-
-namespace {
-
-class Canvas : public VirtualDevice
-{
-public:
-    explicit Canvas(int32_t w = 96, int32_t h = 64)
-    {
-        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-        EXPECT_TRUE(SetOutputSizePixel(Size(w, h)));
-    }
-    std::vector<uint8_t> Pixels() const
-    {
-        return GetBitmap(Point(), GetOutputSizePixel()).GetBits();
-    }
-};
-
-} // namespace
 
 TEST(GDIMetaFile, EveryDrawingCallRecordsItsActionAndPlaysBackAlike)
 {
@@ -83,7 +66,7 @@ TEST(GDIMetaFile, EveryDrawingCallRecordsItsActionAndPlaysBackAlike)
         {META_RECT_ACTION, [](OutputDevice& d) { d.DrawRect(Rectangle(0, 0, 150, 150)); }},
         {META_POP_ACTION, [](OutputDevice& d) { d.Pop(); }},
     };
-    Canvas original;
+    Canvas original(96, 64);
     GDIMetaFile mtf;
     mtf.Record(original);
     for (const auto& c : calls)
@@ -95,11 +78,11 @@ TEST(GDIMetaFile, EveryDrawingCallRecordsItsActionAndPlaysBackAlike)
     EXPECT_EQ(mtf.GetAction(mtf.GetActionCount()), nullptr);
 
     // Played onto a fresh device, and a copy of it: the same pixels.
-    Canvas replay;
+    Canvas replay(96, 64);
     mtf.Play(replay);
     EXPECT_EQ(replay.Pixels(), original.Pixels());
     const GDIMetaFile copy(mtf);
-    Canvas fromCopy;
+    Canvas fromCopy(96, 64);
     copy.Play(fromCopy);
     EXPECT_EQ(fromCopy.Pixels(), original.Pixels());
 }
@@ -114,9 +97,9 @@ TEST(GDIMetaFile, TextPartsOutsideTheTextAreClampedWhenPlayed)
     ASSERT_TRUE(mtf.AddAction(
         new GDIKernTextAct(Point(0, 40), String("abc"), 2, 5, std::vector<int16_t>(9, 4))));
     Canvas dev(48, 60);
-    const std::vector<uint8_t> blank = dev.Pixels();
+    const std::vector<uint32_t> blank = dev.Pixels();
     mtf.Play(dev);
-    const std::vector<uint8_t> drawn = dev.Pixels();
+    const std::vector<uint32_t> drawn = dev.Pixels();
     // The first text draws nothing; the others their last characters.
     Canvas top(48, 60);
     GDIMetaFile first;

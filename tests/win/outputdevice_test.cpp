@@ -1,3 +1,4 @@
+#include "tests/win/canvas.h"
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
@@ -9,39 +10,6 @@
 #include <vector>
 
 namespace {
-
-// A white device of the given size in pixels.
-class Canvas : public VirtualDevice
-{
-public:
-    explicit Canvas(int32_t w = 64, int32_t h = 48)
-    {
-        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-        EXPECT_TRUE(SetOutputSizePixel(Size(w, h)));
-    }
-    Color At(int32_t x, int32_t y) const { return TestSeam::GetPixel(*this, Point(x, y)); }
-    bool IsWhite(int32_t x, int32_t y) const { return At(x, y) == Color(COL_WHITE); }
-    bool IsBlack(int32_t x, int32_t y) const { return At(x, y) == Color(COL_BLACK); }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> all;
-        const Size s = GetOutputSizePixel();
-        for (int32_t y = 0; y < s.Height(); ++y)
-            for (int32_t x = 0; x < s.Width(); ++x) {
-                const Color c = At(x, y);
-                all.push_back(uint32_t(c.GetRed8()) << 16 | c.GetGreen8() << 8 | c.GetBlue8());
-            }
-        return all;
-    }
-    int Count(const Color& color, const Rectangle& r) const
-    {
-        int n = 0;
-        for (int32_t y = r.Top(); y <= r.Bottom(); ++y)
-            for (int32_t x = r.Left(); x <= r.Right(); ++x)
-                n += At(x, y) == color;
-        return n;
-    }
-};
 
 TEST(MapMode, UnitsConvertAtTheFixedScreenResolution)
 {
