@@ -129,7 +129,7 @@ TEST(Bmp, ReadsCoreHeadersArraysAndDefaultTables)
     // An OS/2 core header, 8 bits: 256 entries of 3 bytes, widened to 4.
     std::vector<uint8_t> core;
     Put(core, 0x4D42, 2);
-    Put(core, 0, 12);
+    core.insert(core.end(), 12, 0); // file size, reserved words, bits offset
     Put(core, 12, 4);
     Put(core, 2, 2);
     Put(core, 1, 2);
@@ -147,7 +147,7 @@ TEST(Bmp, ReadsCoreHeadersArraysAndDefaultTables)
     // A bitmap array: its first image is read.
     const std::vector<uint8_t> plain = Bmp(1, 1, 24, 0, 0, {}, {9, 8, 7, 0});
     std::vector<uint8_t> array = {'B', 'A'};
-    Put(array, 0, 12);
+    array.insert(array.end(), 12, 0); // array size, next image, display size
     array.insert(array.end(), plain.begin(), plain.end());
     EXPECT_EQ(Read(array).GetPixelRgb(0, 0), 0x070809u);
 
@@ -183,7 +183,7 @@ TEST(Bmp, DamagedFilesFailWithoutReadingOrAllocatingPastThem)
         return v;
     };
     std::vector<uint8_t> ci = {'B', 'A'};
-    Put(ci, 0, 12);
+    ci.insert(ci.end(), 12, 0);
     ci.insert(ci.end(), {'C', 'I'});
     ci.insert(ci.end(), good.begin() + 2, good.end());
     const struct
