@@ -319,6 +319,136 @@ TEST(WmfPlayer, DamagedRecordsNeverReadPastTheEnd)
     EXPECT_FALSE(WmfPlayer::Play(bytes.data(), 17, dev, Point(), Size(1, 1)));
 }
 
+namespace {
+
+// One record: its function and parameters.
+std::vector<uint16_t> Rec(uint16_t function, std::vector<uint16_t> params)
+{
+    const uint32_t size = 3 + uint32_t(params.size());
+    std::vector<uint16_t> r = {uint16_t(size), uint16_t(size >> 16), function};
+    r.insert(r.end(), params.begin(), params.end());
+    return r;
+}
+
+// A packed DIB of 24 bits, rows given from the bottom, as 16-bit words.
+std::vector<uint16_t> Dib24(int32_t w, int32_t h, const std::vector<uint8_t>& rows)
+{
+    std::vector<uint8_t> b(40, 0);
+    b[0] = 40;
+    b[4] = uint8_t(w);
+    b[8] = uint8_t(h);
+    b[12] = 1;
+    b[14] = 24;
+    b.insert(b.end(), rows.begin(), rows.end());
+    std::vector<uint16_t> words;
+    for (size_t i = 0; i < b.size(); i += 2)
+        words.push_back(uint16_t(b[i] | (i + 1 < b.size() ? b[i + 1] << 8 : 0)));
+    return words;
+}
+
+std::vector<uint16_t> Join(std::initializer_list<std::vector<uint16_t>> parts)
+{
+    std::vector<uint16_t> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    all.insert(all.end(), {3, 0, 0});
+    return all;
+}
+
+} // namespace
+
+TEST(WmfPlayer, PlaysTheRecordsOfOtherWriters)
+{
+    const auto pixels = Rec(0x020C, {40, 40}); // a window of 40 x 40 units: one per pixel
+    const auto nullPen = Rec(0x02FA, {5, 0, 0, 0, 0});
+    auto brush = [](uint32_t rgb) {
+        const uint32_t ref = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+        return Rec(0x02FC, {0, uint16_t(ref), uint16_t(ref >> 16), 0});
+    };
+    auto select = [](uint16_t i) { return Rec(0x012D, {i}); };
+    const auto whole = Rec(0x041B, {40, 40, 0, 0}); // a rectangle over everything
+    // Bottom row blue, green; top row red, white (blue, green, red bytes).
+    const std::vector<uint8_t> rows = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+    std::vector<uint16_t> stretch = {0x0020, 0x00CC, 2, 2, 0, 0, 20, 20, 10, 10};
+    const auto dib = Dib24(2, 2, rows);
+    stretch.insert(stretch.end(), dib.begin(), dib.end());
+    // One source pixel: x 1, y 0 counted from the bottom row, so the green one.
+    std::vector<uint16_t> part = {0x0020, 0x00CC, 0, 1, 1, 0, 1, 10, 10, 0, 0};
+    part.insert(part.end(), dib.begin(), dib.end());
+    // A DIB pattern brush: 8 x 8, 1 bit, colours yellow and black; rows from the bottom.
+    std::vector<uint16_t> pattern = {5, 0, 40, 0, 8, 0, 8, 0, 1, 1,      0,      0, 0,
+                                     0, 0, 0,  0, 0, 2, 0, 0, 0, 0xFF00, 0x00FF, 0, 0};
+    for (int y = 0; y < 8; ++y)
+        pattern.insert(pattern.end(), {uint16_t(y % 2 ? 0xAA : 0x55), 0});
+    const struct
+    {
+        const char* what;
+        std::vector<uint16_t> records;
+        Point at;
+        uint32_t expected;
+    } cases[] = {
+        {"a restored state brings back its brush",
+         Join({pixels, nullPen, select(0), brush(0x0000FF), select(1), Rec(0x001E, {}),
+               brush(0xFF0000), select(2), Rec(0x0127, {0xFFFF}), whole}),
+         Point(20, 20), 0x0000FF},
+        {"an excluded rectangle stays unpainted",
+         Join({pixels, nullPen, select(0), brush(0xFF0000), select(1),
+               Rec(0x0415, {30, 30, 10, 10}), whole}),
+         Point(20, 20), 0xFFFFFF},
+        {"around the excluded rectangle it paints",
+         Join({pixels, nullPen, select(0), brush(0xFF0000), select(1),
+               Rec(0x0415, {30, 30, 10, 10}), whole}),
+         Point(5, 5), 0xFF0000},
+        {"a chord fills its side of the chord line",
+         Join({pixels, nullPen, select(0), brush(0x00FF00), select(1),
+               Rec(0x0830, {0, 40, 0, 0, 40, 40, 0, 0}), whole}),
+         Point(20, 20), 0x00FF00},
+        {"a region selected as the clip region",
+         Join({pixels, nullPen, select(0), brush(0xFF0000), select(1),
+               Rec(0x06FF, {0, 6, 0, 0, 34, 1, 2, 0, 0, 10, 10, 2, 0, 10, 0, 10, 2}),
+               Rec(0x012C, {2}), whole}),
+         Point(15, 15), 0xFFFFFF},
+        {"the opaque box of extended text",
+         Join({pixels, Rec(0x0201, {0xFFFF, 0}), Rec(0x0A32, {5, 5, 0, 2, 0, 0, 30, 30})}),
+         Point(20, 20), 0xFFFF00},
+        {"a DIB stretched to 20 x 20", Join({pixels, Rec(0x0B41, stretch)}), Point(12, 12),
+         0xFF0000},
+        {"a DIB stretched to 20 x 20, its lower right", Join({pixels, Rec(0x0B41, stretch)}),
+         Point(28, 28), 0x00FF00},
+        {"part of a stretched DIB: its source counts from the bottom row",
+         Join({pixels, Rec(0x0F43, part)}), Point(5, 5), 0x00FF00},
+        {"a DIB pattern brush of every other pixel",
+         Join({pixels, nullPen, select(0), Rec(0x0142, pattern), select(1), whole}), Point(1, 0),
+         0xFFFF00},
+        {"the other pixels of the pattern",
+         Join({pixels, nullPen, select(0), Rec(0x0142, pattern), select(1), whole}), Point(0, 0),
+         0x000000},
+        {"xor with a white pen turns white black",
+         Join({pixels, Rec(0x02FA, {0, 0, 0, 0xFFFF, 0x00FF}), select(0), Rec(0x0104, {7}),
+               Rec(0x0214, {20, 0}), Rec(0x0213, {20, 39})}),
+         Point(20, 20), 0x000000},
+        {"a window moved by its origin",
+         Join({Rec(0x020B, {10, 10}), Rec(0x020C, {20, 20}), nullPen, select(0), brush(0x0000FF),
+               select(1), Rec(0x041B, {20, 20, 10, 10})}),
+         Point(2, 2), 0x0000FF},
+        {"a pattern blit with the brush",
+         Join({pixels, brush(0x00FF00), select(0), Rec(0x061D, {0x0021, 0x00F0, 5, 5, 30, 30})}),
+         Point(32, 32), 0x00FF00},
+        {"tenths of a millimetre with the y axis upwards",
+         Join({Rec(0x0103, {2}), nullPen, select(0), brush(0xFF0000), select(1),
+               Rec(0x041B, {uint16_t(-100), 100, 0, 0})}),
+         Point(30, 30), 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = Wmf(c.records);
+        Canvas dev(40, 40);
+        ASSERT_TRUE(
+            WmfPlayer::Play(bytes.data(), uint32_t(bytes.size()), dev, Point(), Size(40, 40)))
+            << c.what;
+        EXPECT_EQ(dev.Rgb(c.at.X(), c.at.Y()), c.expected) << c.what;
+    }
+}
+
 TEST(Sysdepen, DrawingsWrapMetafilesAndPlayThem)
 {
     const uint32_t handles = MetaFileHandles::GetLiveCount();
