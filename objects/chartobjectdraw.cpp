@@ -175,8 +175,8 @@ void ChartObject::Draw(OutputDevice& device, const Rectangle& rect)
         // The drawing's (0, 0) is the rectangle's top-left corner.
         MapMode atZero = map;
         atZero.ChangeOrigin(Point());
-        map.ChangeOrigin(device.LogicToLogic(rect.TopLeft(), old, atZero));
-        m_drawingArea = device.LogicToLogic(rect.GetSize(), old, atZero);
+        map.ChangeOrigin(device.DeviceLogicToLogic(rect.TopLeft(), old, atZero));
+        m_drawingArea = device.DeviceLogicToLogic(rect.GetSize(), old, atZero);
         device.ChangeMapMode(map);
     }
     device.ChangeFillInBrush(Brush(WHITE));

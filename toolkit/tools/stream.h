@@ -11,7 +11,8 @@
 #include <vector>
 
 /// Why a stream stopped. EOF: a read wanted more bytes than were left; READ / WRITE: the
-/// system reported an error; OPEN: the file could not be opened; FULL: the disk is full.
+/// system reported an error; OPEN: the file could not be opened; FULL: the disk is full;
+/// FORMAT: a reader found bytes that do not make sense (or a writer had nothing to write).
 enum StreamError : uint8_t
 {
     SE_NONE,
@@ -19,7 +20,8 @@ enum StreamError : uint8_t
     SE_READ,
     SE_WRITE,
     SE_OPEN,
-    SE_FULL
+    SE_FULL,
+    SE_FORMAT
 };
 
 /// A byte stream with a position and a sticky error state: after the first failure every
@@ -38,6 +40,12 @@ public:
     bool IsOk() const { return m_error == SE_NONE; }
     bool IsEof() const { return m_error == SE_EOF; }
     void ResetError() { m_error = SE_NONE; }
+    /// Fails the stream (a reader that met damaged data, say); the first error is kept.
+    void SetError(StreamError error)
+    {
+        if (m_error == SE_NONE)
+            m_error = error;
+    }
 
     // Reading
     [[nodiscard]] bool ReadU8(uint8_t& v) { return ReadLE(v); }
@@ -86,11 +94,6 @@ protected:
     virtual uint64_t DoTell() const = 0;
     virtual uint64_t DoGetSize() const = 0;
     virtual bool DoFlush(StreamError& /*error*/) { return true; }
-    void SetError(StreamError error)
-    {
-        if (m_error == SE_NONE)
-            m_error = error;
-    }
 
 private:
     template <class T> bool ReadLE(T& v)

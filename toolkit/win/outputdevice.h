@@ -100,12 +100,16 @@ public:
     Point PixelToLogic(const Point& p, const MapMode& mapMode) const;
     Size PixelToLogic(const Size& s, const MapMode& mapMode) const;
     Rectangle PixelToLogic(const Rectangle& r, const MapMode& mapMode) const;
-    /// A point (or length) given in from as the point (length) of to that lands on the same
-    /// spot, in one exact step rounded once (no detour through whole pixels). Putting the
-    /// logical (0, 0) of a map mode m at point p of the current mode: m's origin becomes
-    /// LogicToLogic(p, GetMapMode(), m with origin (0, 0)).
-    Point LogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const;
-    Size LogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const;
+    /// From one map mode to another at the screen resolution, rounded once (halves away from
+    /// zero) rather than through whole pixels, so fine units keep their precision.
+    static Point LogicToLogic(const Point& p, const MapMode& from, const MapMode& to);
+    static Size LogicToLogic(const Size& s, const MapMode& from, const MapMode& to);
+    /// The same at this device's resolution: a point (or length) given in from as the point
+    /// (length) of to that lands on the same spot of this device, in one exact step rounded
+    /// once. Putting the logical (0, 0) of a map mode m at point p of the current mode: m's
+    /// origin becomes DeviceLogicToLogic(p, GetMapMode(), m with origin (0, 0)).
+    Point DeviceLogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const;
+    Size DeviceLogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const;
     /// Pixels per inch of this device.
     int32_t GetDPIX() const;
     int32_t GetDPIY() const;

@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -440,4 +441,18 @@ Color TestSeam::GetPixel(const OutputDevice& device, const Point& pixel)
         return Color();
     const QRgb c = image->pixel(pixel.X(), pixel.Y());
     return Color::FromRgb8(uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)));
+}
+
+bool TestSeam::DecodeImageFile(const String& path, Size& size, std::vector<uint32_t>& rgb)
+{
+    QImageReader reader(QtBridge::PathToQString(path));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    size = Size(image.width(), image.height());
+    rgb.clear();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            rgb.push_back(image.pixel(x, y) & 0xFFFFFFu);
+    return true;
 }

@@ -130,6 +130,9 @@ public:
     /// The face and the pixel height of the font the system draws a window's widget in
     /// (controls); false when the window has no widget.
     static bool GetWidgetFont(const Window& window, String& face, int32_t& pixelHeight);
+    /// Decodes an image file with Qt's own image reader, for peer checks of the files we write:
+    /// its size and its pixels as 0xRRGGBB, rows from the top. False when Qt cannot read it.
+    static bool DecodeImageFile(const String& path, Size& size, std::vector<uint32_t>& rgb);
     /// The title the system shows for a window, in UTF-8 ("" when it has no widget).
     static std::string GetShownTitle(const Window& window);
 };
