@@ -510,6 +510,20 @@ TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirParent)
                             origin.Y() + (room.Height() - size.Height()) / 2);
         EXPECT_EQ(RunAndLocate(dlg), centred) << (parent == &pane ? "pane" : "frame");
     }
+    // Over a parent smaller than itself (a sheet object) it centres on the window it fits on.
+    Window small(&pane, 0);
+    small.SetPosSizePixel(Point(0, 0), Size(40, 30));
+    small.Show();
+    TestSeam::ProcessEvents();
+    {
+        FocusDialog dlg(&small);
+        const Size size = dlg.GetSizePixel();
+        const Point origin = pane.OutputToScreenPixel(Point(0, 0));
+        const Size room = pane.GetOutputSizePixel();
+        ASSERT_LE(size.Width(), room.Width());
+        EXPECT_EQ(RunAndLocate(dlg), Point(origin.X() + (room.Width() - size.Width()) / 2,
+                                           origin.Y() + (room.Height() - size.Height()) / 2));
+    }
     // A dialog the program placed itself stays there.
     FocusDialog placed(frame.get());
     placed.SetPosSizePixel(Point(70, 60), placed.GetSizePixel());

@@ -164,9 +164,18 @@ void Dialog::ImplCentreOnParent()
     Window* parent = GetParent();
     if (!w || !parent || w->testAttribute(Qt::WA_Moved) || !QtBridge::GetClientWidget(parent))
         return;
+    const Size size = GetSizePixel();
+    // Over a parent smaller than the dialog (a sheet object, a small control) the dialog would
+    // only be pushed into the screen's corner: it centres on the nearest window it fits on.
+    for (Window* up = parent->GetParent(); up && QtBridge::GetClientWidget(up);
+         up = up->GetParent()) {
+        const Size room = parent->GetOutputSizePixel();
+        if (room.Width() >= size.Width() && room.Height() >= size.Height())
+            break;
+        parent = up;
+    }
     const Point origin = parent->OutputToScreenPixel(Point(0, 0));
     const Size room = parent->GetOutputSizePixel();
-    const Size size = GetSizePixel();
     QPoint pos(origin.X() + (room.Width() - size.Width()) / 2,
                origin.Y() + (room.Height() - size.Height()) / 2);
     // Whole on the screen when it fits, its top left corner at least.
