@@ -35,6 +35,7 @@ struct OLEOBJECT
     OLERECT bounds;
     // Blocks handed out with OLE_OK, which the library frees
     HGLOBAL keptNative = 0, keptPict = 0, keptOwner = 0, takenNative = 0;
+    HGLOBAL nativeOnRelease = 0; // taken over when the pending set-data succeeds
     HMETAFILE keptMf = 0;
 };
 
@@ -258,6 +259,15 @@ void DropSession(OLEOBJECT& o)
     o.sessionGone = false;
 }
 
+// The library owns a native block the client gave it; the client may still read it while it
+// has it locked.
+void TakeNativeBlock(OLEOBJECT& o, HGLOBAL block)
+{
+    if (o.takenNative && o.takenNative != block)
+        GlobalFreeWhenUnlocked(o.takenNative);
+    o.takenNative = block;
+}
+
 void HandleDone(const Event& event)
 {
     OLEOBJECT* o = FindObject(event.objectId);
@@ -272,6 +282,9 @@ void HandleDone(const Event& event)
     o->pending = false;
     o->releaseError = o->pendingFailure != OLE_OK ? o->pendingFailure : event.status;
     o->pendingFailure = OLE_OK;
+    if (o->nativeOnRelease && o->releaseError == OLE_OK)
+        TakeNativeBlock(*o, o->nativeOnRelease);
+    o->nativeOnRelease = 0;
     (void)OleClientLibrary::CallClient(o, OLE_RELEASE);
 }
 
@@ -442,10 +455,12 @@ OLESTATUS SetNative(OLEOBJECT& o, HGLOBAL data)
         return status;
     o.native = std::move(native);
     o.hasNative = true;
-    // The block is the library's now; the client may still read it while it has it locked.
-    if (o.takenNative && o.takenNative != data)
-        GlobalFreeWhenUnlocked(o.takenNative);
-    o.takenNative = data;
+    // The block becomes the library's once the server has it; a later failure leaves it the
+    // client's.
+    if (status == OLE_OK)
+        TakeNativeBlock(o, data);
+    else
+        o.nativeOnRelease = data;
     return status;
 }
 
