@@ -8,6 +8,8 @@
 #include "toolkit/win/outputdevice.h"
 #include "toolkit/win/pen.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr uint16_t MENU_FILE = 10;
@@ -93,6 +95,12 @@ void NoteWindow::Show(bool focus)
     WorkWindow::Show();
     if (focus)
         ToTop();
+    // Tests of the program that embeds notes type through this: the text and an Update.
+    if (const char* typed = std::getenv("TBXNOTE_TEST_TEXT")) {
+        SetNote(m_text + String(typed));
+        if (m_server)
+            (void)m_server->SendUpdate(false);
+    }
 }
 
 void NoteWindow::SetHostNames(const std::string& client, const std::string& object)

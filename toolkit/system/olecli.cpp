@@ -715,6 +715,11 @@ uint32_t OleClientLibrary::GetSessionCount()
     return count;
 }
 
+int OleClientLibrary::GetServerProcessId(const OLEOBJECT* object)
+{
+    return object && object->session ? object->session->GetProcessId() : 0;
+}
+
 uint32_t OleClientLibrary::GetObjectId(const OLEOBJECT* object)
 {
     return object ? object->id : 0;

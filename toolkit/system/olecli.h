@@ -152,6 +152,8 @@ public:
     virtual void Poll(uint32_t waitMs) {}
     /// False once the server has gone (the library then ends the object's pending wait).
     virtual bool IsAlive() const { return true; }
+    /// The server program's process (0: none, a server inside this process).
+    virtual int GetProcessId() const { return 0; }
 };
 
 /// A server class that runs inside the process (tests), registered by class name.
@@ -196,6 +198,8 @@ public:
     /// Object records alive (deleted ones not yet revoked included) and sessions running.
     static uint32_t GetObjectCount();
     static uint32_t GetSessionCount();
+    /// The process of the object's server program; 0 when none runs for it.
+    static int GetServerProcessId(const OLEOBJECT* object);
     /// The object's library-wide number (as the servers see it); 0 for nullptr.
     static uint32_t GetObjectId(const OLEOBJECT* object);
     /// Calls the object's client callback with a notification as the library does.

@@ -90,6 +90,7 @@ public:
     }
 
     bool IsAlive() const override { return m_alive; }
+    int GetProcessId() const override { return int(m_pid); }
 
 private:
     void Deliver(const OleFrame& frame)
