@@ -8,8 +8,10 @@ void NoteApplication::Main(int argc, char* argv[])
     const int fd = EmbeddingServer::FindSocket(argc, argv);
     NoteWindow window(fd);
     SetAppWindow(&window);
-    if (fd < 0)
+    if (fd < 0) {
         window.WorkWindow::Show();
+        window.GrabFocus();
+    }
     Execute();
     SetAppWindow(nullptr);
 }

@@ -23,7 +23,7 @@ NoteWindow::NoteWindow(int fd) : WorkWindow(nullptr)
 {
     m_fileMenu.InsertItem(CMD_UPDATE, String("~Update"));
     m_fileMenu.InsertSeparator();
-    m_fileMenu.InsertItem(CMD_EXIT, String("E~xit && Return"));
+    m_fileMenu.InsertItem(CMD_EXIT, String("E~xit & Return"));
     m_menuBar.InsertItem(MENU_FILE, String("~File"));
     m_menuBar.SetPopupMenu(MENU_FILE, &m_fileMenu);
     m_menuBar.ChangeSelectHdl(Link(this, &NoteWindow::MenuSelectHdl));
@@ -87,12 +87,13 @@ void NoteWindow::DrawPicture(OutputDevice& device, const Size& sizeHmm) const
 
 Size NoteWindow::GetDefaultSize() const
 {
-    return Size(4000, 2000);
+    return Size(2646, 2646); // a new object window: 100 pixels each way at 96 dpi
 }
 
 void NoteWindow::Show(bool focus)
 {
     WorkWindow::Show();
+    GrabFocus();
     if (focus)
         ToTop();
     // Tests of the program that embeds notes type through this: the text and an Update.
@@ -118,6 +119,11 @@ void NoteWindow::Paint(const Rectangle&)
 {
     const Size sizeHmm = PixelToLogic(GetOutputSizePixel(), MapMode(MAP_100TH_MM));
     DrawNote(*this, m_text, sizeHmm);
+}
+
+void NoteWindow::MouseButtonDown(const MouseEvent&)
+{
+    GrabFocus();
 }
 
 void NoteWindow::KeyInput(const KeyEvent& event)

@@ -41,6 +41,8 @@ public:
     // Window handlers
     void Paint(const Rectangle& rect) override;
     void KeyInput(const KeyEvent& event) override;
+    /// A click takes the keyboard to the note.
+    void MouseButtonDown(const MouseEvent& event) override;
     bool Close() override;
     long MenuSelectHdl(Menu* menu);
 

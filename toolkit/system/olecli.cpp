@@ -307,8 +307,8 @@ void HandleUpdate(const Event& event)
 void HandleClosed(const Event& event)
 {
     OLEOBJECT* o = FindObject(event.objectId);
-    if (!o)
-        return;
+    if (!o || !o->session)
+        return; // the session's end was told already
     DropSession(*o);
     if (!o->deleted)
         (void)OleClientLibrary::CallClient(o, OLE_CLOSED);

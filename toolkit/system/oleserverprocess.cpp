@@ -1,6 +1,7 @@
 #include "toolkit/system/oleserverprocess.h"
 
 #include "toolkit/system/oleframe.h"
+#include "toolkit/win/loopsource.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -51,9 +52,15 @@ std::string ExecutableDirectory()
 class ProcessSession : public OleServerSession
 {
 public:
-    ProcessSession(int fd, pid_t pid, uint32_t objectId) : m_fd(fd), m_pid(pid), m_id(objectId) {}
+    // Outside the waits, the message loop reads what the server sends.
+    ProcessSession(int fd, pid_t pid, uint32_t objectId)
+        : m_fd(fd), m_pid(pid), m_id(objectId),
+          m_watch(fd, Link(this, &ProcessSession::ReadableHdl))
+    {
+    }
     ~ProcessSession() override
     {
+        m_watch.SetEnabled(false);
         close(m_fd);
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == 0)
@@ -70,7 +77,7 @@ public:
         std::vector<uint8_t> bytes;
         frame.Encode(bytes);
         if (!OleSendAll(m_fd, bytes, OleClientLibrary::GetReplyTimeout())) {
-            m_alive = false;
+            Lost();
             return OLE_ERROR_NO_ANSWER;
         }
         return OLE_WAIT_FOR_RELEASE;
@@ -80,19 +87,34 @@ public:
     {
         if (!m_alive)
             return;
-        if (!OleReceive(m_fd, m_reader, waitMs))
-            m_alive = false;
+        bool open = OleReceive(m_fd, m_reader, waitMs);
         OleFrame frame;
         while (m_reader.Next(frame))
             Deliver(frame);
         if (m_reader.IsDamaged())
-            m_alive = false;
+            open = false;
+        if (!open)
+            Lost();
+    }
+
+    long ReadableHdl(int*)
+    {
+        Poll(0);
+        return 0;
     }
 
     bool IsAlive() const override { return m_alive; }
     int GetProcessId() const override { return int(m_pid); }
 
 private:
+    // The server is gone: its object is closed (the library ends a pending wait itself).
+    void Lost()
+    {
+        m_alive = false;
+        m_watch.SetEnabled(false);
+        OleServerEvents::Closed(m_id);
+    }
+
     void Deliver(const OleFrame& frame)
     {
         switch (frame.type) {
@@ -116,6 +138,7 @@ private:
     uint32_t m_id;
     bool m_alive = true;
     OleFrameReader m_reader;
+    FdWatch m_watch;
 };
 
 } // namespace
