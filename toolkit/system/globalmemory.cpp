@@ -140,9 +140,11 @@ bool GlobalUnlock(HGLOBAL mem)
     if (!block || block->locks == 0)
         return false;
     --block->locks;
-    if (block->locks == 0 && block->freeOnUnlock)
+    if (block->locks > 0)
+        return true;
+    if (block->freeOnUnlock)
         (void)GlobalFree(mem);
-    return block->locks > 0;
+    return false;
 }
 
 uint32_t GlobalSize(HGLOBAL mem)
