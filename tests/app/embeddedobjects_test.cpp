@@ -12,6 +12,7 @@
 #include "toolkit/system/oleserverprocess.h"
 #include "toolkit/system/regdb.h"
 #include "toolkit/system/test/scriptedserver.h"
+#include "app/sizehandle.h"
 #include "toolkit/win/config.h"
 #include "toolkit/win/test/testinput.h"
 
@@ -211,6 +212,41 @@ TEST_F(EmbeddedObjectsTest, ACancelledInsertLeavesAnEmptyObjectThatLoadsWithTheR
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(IsRed(*second, Point(50, 50)));
     EXPECT_TRUE(Messages().empty());
+}
+
+// The pane's handles and drags serve objects as they serve charts; a resize gives the object
+// its new size, which the object stream keeps.
+TEST_F(EmbeddedObjectsTest, AnObjectMovesAndResizesLikeAChart)
+{
+    Mark(1, 1, 1, 1);
+    ChooseClass("Test Server");
+    Run(CMD_CREATE_OBJECT);
+    EmbeddedObject* object = LastObject(Sheet());
+    ASSERT_NE(object, nullptr);
+    Flush();
+    Timer::UseManualClock(true);
+    TestInput::MouseDown(*object, Point(10, 10));
+    Timer::AdvanceClock(1);
+    TestSeam::RunPendingTimers();
+    Flush();
+    EXPECT_EQ(Grid().GetSelectedObject(), object);
+    EXPECT_EQ(Grid().GetDragState(), DS_MOVE);
+    const Pair cell = Model().GetCellPos(3, 3);
+    const Point target = Point(cell.A(), cell.B()) + Point(5, 4);
+    TestInput::MouseMove(Grid(), target + Point(10, 10), MOUSE_LEFT);
+    TestInput::MouseUp(Grid(), target + Point(10, 10));
+    Flush();
+    EXPECT_EQ(object->GetAnchor().Left(), 3);
+    EXPECT_EQ(object->GetPixelOffset(), Point(5, 4));
+
+    SizeHandle& corner = Grid().GetHandle(7);
+    TestInput::MouseDown(corner, Point(2, 2));
+    const Point end = target + Point(199, 49);
+    TestInput::MouseMove(Grid(), end, MOUSE_LEFT);
+    TestInput::MouseUp(Grid(), end);
+    Flush();
+    EXPECT_EQ(object->GetSizePixel(), Size(200, 50));
+    EXPECT_EQ(object->GetObject().GetSize(), Size(5292, 1323));
 }
 
 // The note editor beside the program: launched for a new object, its typed text arrives as
