@@ -3,6 +3,7 @@
 // the class gone), and the note editor as a real server program.
 #include "tests/app/commandfixture.h"
 
+#include "app/sizehandle.h"
 #include "objects/embeddedobject.h"
 #include "objects/insertobjectdialog.h"
 #include "objects/memblockstream.h"
@@ -12,7 +13,6 @@
 #include "toolkit/system/oleserverprocess.h"
 #include "toolkit/system/regdb.h"
 #include "toolkit/system/test/scriptedserver.h"
-#include "app/sizehandle.h"
 #include "toolkit/win/config.h"
 #include "toolkit/win/test/testinput.h"
 
