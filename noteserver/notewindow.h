@@ -49,7 +49,7 @@ public:
 private:
     String m_text;
     std::unique_ptr<EmbeddingServer> m_server;
+    PopupMenu m_fileMenu; // outlives the bar that shows it
     MenuBar m_menuBar;
-    PopupMenu m_fileMenu;
     bool m_closing = false;
 };

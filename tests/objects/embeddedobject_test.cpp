@@ -95,11 +95,15 @@ TEST_F(EmbeddedObjectTest, ADoubleClickOpensTheServerAndAnOpenObjectSaysSo)
 TEST_F(EmbeddedObjectTest, AClickMovesOnlyWhenTheButtonIsStillDownAtTheTimer)
 {
     auto window = MakeObject();
-    TestInput::MouseDown(*window, Point(5, 5));
-    TestInput::MouseUp(*window, Point(5, 5));
+    // A right button an earlier test left pressed would hold the releases elsewhere.
+    TestInput::MouseUp(*window, Point(40, 40), MOUSE_RIGHT);
+    // Presses far apart, so that none makes a double click with the one before.
+    TestInput::MouseDown(*window, Point(70, 70));
+    TestInput::MouseUp(*window, Point(70, 70));
     Timer::AdvanceClock(5);
     TestSeam::RunPendingTimers();
-    TestInput::MouseDown(*window, Point(5, 5), MOUSE_RIGHT);
+    TestInput::MouseDown(*window, Point(40, 40), MOUSE_RIGHT);
+    TestInput::MouseUp(*window, Point(40, 40), MOUSE_RIGHT);
     Timer::AdvanceClock(5);
     TestSeam::RunPendingTimers();
     EXPECT_TRUE(host.commands.empty());
