@@ -8,6 +8,7 @@
 
 struct Cell;
 struct ChartRecord;
+struct ObjectRecord;
 struct ObjectPlace;
 class DocObjectHandler;
 class Font;
@@ -38,6 +39,8 @@ public:
     static void WriteObjectPlace(ByteWriter& out, const ObjectPlace& place);
     /// A whole REC_CHART record, tag included.
     static void WriteChartRecord(ByteWriter& out, const ChartRecord& chart);
+    /// A whole REC_OBJECT record, tag included.
+    static void WriteObjectRecord(ByteWriter& out, const ObjectRecord& object);
 
 private:
     void WriteHeader();
