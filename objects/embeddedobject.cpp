@@ -45,14 +45,13 @@ EmbeddedObject::EmbeddedObject(Window* parent, ObjectPane* pane, const Rectangle
     SetText(m_object->GetClassName());
     Show();
     m_object->SetChangeLink(Link(this, &EmbeddedObject::ShowStatus));
-    m_moveTimer.ChangeTimeoutHdl(Link(this, &EmbeddedObject::MoveTimeoutHdl));
 }
 
 // The object's waits may dispatch its notifications: the link goes first, so that none
 // reaches a window half taken down.
 EmbeddedObject::~EmbeddedObject()
 {
-    m_moveTimer.Stop();
+    CancelPress();
     m_object->SetChangeLink(Link());
     delete m_object;
 }
@@ -64,26 +63,17 @@ Size EmbeddedObject::GetSizeHmm() const
 
 void EmbeddedObject::MouseButtonDown(const MouseEvent& event)
 {
-    if (!event.IsLeft())
-        return;
-    if (event.GetClicks() == 1) {
-        m_pendingClick = event;
-        m_moveTimer.Start();
-        return;
-    }
-    m_moveTimer.Stop();
-    m_object->DoVerb(0);
+    PressWithDelay(event);
 }
 
 void EmbeddedObject::MouseButtonUp(const MouseEvent&)
 {
-    m_moveTimer.Stop();
+    CancelPress();
 }
 
-long EmbeddedObject::MoveTimeoutHdl(Timer*)
+void EmbeddedObject::OpenObject()
 {
-    SheetObject::MouseButtonDown(m_pendingClick);
-    return 0;
+    m_object->DoVerb(0);
 }
 
 void EmbeddedObject::Paint(const Rectangle& rect)

@@ -1,8 +1,6 @@
 #pragma once
 // An embedded object of another program on a sheet.
 #include "objects/sheetobject.h"
-#include "toolkit/win/mouseevent.h"
-#include "toolkit/win/timer.h"
 
 class OleObject;
 
@@ -31,7 +29,8 @@ public:
     /// White, then the picture at the top left in the object's own size.
     void Paint(const Rectangle& rect) override;
     void Resize() override;
-    long MoveTimeoutHdl(Timer* timer);
+    /// A double click: the server opens the object (verb 0).
+    void OpenObject() override;
     /// The object's change link: its error in a box (the error stays), or after a change its
     /// size, title and a repaint.
     long ShowStatus(OleObject* object);
@@ -40,7 +39,5 @@ private:
     /// The window's output size in hundredths of a millimetre.
     Size GetSizeHmm() const;
 
-    Timer m_moveTimer;
-    MouseEvent m_pendingClick;
     OleObject* m_object; // owned
 };
