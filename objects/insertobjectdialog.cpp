@@ -36,6 +36,9 @@ InsertObjectDialog::InsertObjectDialog(const String& title)
     m_list.ChangeDoubleClickHdl(Link(this, &InsertObjectDialog::SelectHdl));
     m_ok.ChangeClickHdl(Link(this, &InsertObjectDialog::SelectHdl));
     FillList();
+    // The first class stands chosen, so that Return alone takes it.
+    if (m_list.GetEntryCount() > 0)
+        m_list.SelectEntryPos(0);
 }
 
 InsertObjectDialog::~InsertObjectDialog() = default;

@@ -22,7 +22,7 @@ public:
     uint16_t GetEntryCount() const { return m_list.GetEntryCount(); }
     String GetEntry(uint16_t pos) const { return m_list.GetEntry(pos); }
     /// Selects the entry at pos as a click would (tests, and the responder of a modal run).
-    void SelectEntryPos(uint16_t pos) { m_list.SelectEntryPos(pos); }
+    void SelectEntryPos(uint16_t pos, bool select = true) { m_list.SelectEntryPos(pos, select); }
 
     /// OK and a double click: the class of the first record whose description is the selected
     /// text becomes the chosen class; ends with 1 when there is one, else 0.

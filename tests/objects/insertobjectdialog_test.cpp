@@ -43,6 +43,11 @@ TEST_F(InsertObjectDialogTest, ListsServerClassesUpToOneWithoutDescription)
     EXPECT_EQ(dialog.GetEntry(0), String("Alpha"));
     EXPECT_EQ(dialog.GetEntry(1), String("Alpha"));
     EXPECT_EQ(dialog.GetText(), String("New Object"));
+    // The first entry stands chosen: OK alone takes its class.
+    TestSeam::PushModalAnswer(
+        ModalAnswer{0, [&](const ModalRun&) { (void)dialog.SelectHdl(nullptr); }});
+    (void)dialog.Execute();
+    EXPECT_EQ(dialog.GetChosenClass(), String("A"));
 }
 
 TEST_F(InsertObjectDialogTest, EitherOfTwoEqualDescriptionsChoosesTheFirstClass)
@@ -67,8 +72,10 @@ TEST_F(InsertObjectDialogTest, OkWithoutChoiceOrWithoutClassesChoosesNothing)
         else
             RegDb::SetFile(String());
         InsertObjectDialog dialog(String("New Object"));
-        TestSeam::PushModalAnswer(
-            ModalAnswer{0, [&](const ModalRun&) { (void)dialog.SelectHdl(nullptr); }});
+        TestSeam::PushModalAnswer(ModalAnswer{0, [&](const ModalRun&) {
+                                                  dialog.SelectEntryPos(0, false);
+                                                  (void)dialog.SelectHdl(nullptr);
+                                              }});
         EXPECT_EQ(dialog.Execute(), 0);
         EXPECT_EQ(dialog.GetChosenClass(), String()) << filled;
     }
