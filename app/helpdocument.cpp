@@ -4,7 +4,8 @@
 #include "toolkit/tools/string.h"
 #include "toolkit/win/help.h"
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -45,11 +46,9 @@ bool ParseTopicLine(const std::string& line, uint32_t& id, std::string& title)
 
 } // namespace
 
-bool ReadHelpFile(Help& help, const String& path)
+std::vector<HelpTopic> ParseHelpDocument(const char* data, size_t size)
 {
-    FILE* file = std::fopen(DirEntry(path).GetSystemPath().c_str(), "rb");
-    if (!file)
-        return false;
+    std::vector<HelpTopic> topics;
     uint32_t id = 0; // 0: no topic open
     std::string title;
     std::string text;
@@ -57,22 +56,19 @@ bool ReadHelpFile(Help& help, const String& path)
         if (id != 0) {
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
-            help.AddTopic(id, ToString(title), ToString(text));
+            topics.push_back(HelpTopic{id, ToString(title), ToString(text)});
         }
         id = 0;
         text.clear();
     };
     std::string line;
-    bool more = true;
-    while (more) {
+    size_t pos = 0;
+    while (pos < size) {
         line.clear();
-        int c = 0;
-        while ((c = std::fgetc(file)) != EOF && c != '\n')
-            if (line.size() < MAX_LINE && c != '\r')
-                line += char(c);
-        more = c != EOF;
-        if (!more && line.empty())
-            break;
+        for (; pos < size && data[pos] != '\n'; ++pos)
+            if (line.size() < MAX_LINE && data[pos] != '\r')
+                line += data[pos];
+        ++pos; // past the LF (or the end)
         if (line.compare(0, 6, "@topic") == 0) {
             finishTopic();
             uint32_t newId = 0;
@@ -88,7 +84,18 @@ bool ReadHelpFile(Help& help, const String& path)
         }
     }
     finishTopic();
-    std::fclose(file);
+    return topics;
+}
+
+bool ReadHelpFile(Help& help, const String& path)
+{
+    std::ifstream file(DirEntry(path).GetSystemPath(), std::ios::binary);
+    if (!file)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    for (const HelpTopic& topic : ParseHelpDocument(bytes.data(), bytes.size()))
+        help.AddTopic(topic.id, topic.title, topic.text);
     return true;
 }
 

@@ -231,26 +231,18 @@ void ReadLine(State& state, const std::string& line)
     }
 }
 
-void Load(State& state)
+// The lines of a database file: the header first (another first line is not our file, and the
+// tree stays empty), then one key per line; a line too long, or not ended by LF, is skipped.
+void ParseText(State& state, const char* data, size_t size)
 {
-    if (state.loaded)
-        return;
-    state.loaded = true;
-    state.root.children.clear();
-    state.keyCount = 0;
-    const std::string file = CurrentFile(state);
-    if (file.empty())
-        return;
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f)
-        return;
     std::string line;
     bool headerSeen = false;
     bool tooLong = false;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
         if (c != '\n') {
             if (line.size() < MAX_LINE)
-                line += static_cast<char>(c);
+                line += c;
             else
                 tooLong = true;
             continue;
@@ -258,14 +250,48 @@ void Load(State& state)
         if (!headerSeen) {
             headerSeen = true;
             if (line != FILE_HEADER)
-                break; // not our file: start empty
+                return; // not our file: start empty
         } else if (!tooLong) {
             ReadLine(state, line);
         }
         line.clear();
         tooLong = false;
     }
+}
+
+std::string MakeText(const State& state)
+{
+    std::string text = FILE_HEADER;
+    text += '\n';
+    WriteNode(state.root, std::string(), text);
+    return text;
+}
+
+void Clear(State& state)
+{
+    state.handles.clear();
+    state.root.children.clear();
+    state.keyCount = 0;
+}
+
+void Load(State& state)
+{
+    if (state.loaded)
+        return;
+    state.loaded = true;
+    Clear(state);
+    const std::string file = CurrentFile(state);
+    if (file.empty())
+        return;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return;
+    std::string bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), f)) > 0;)
+        bytes.append(chunk, n);
     std::fclose(f);
+    ParseText(state, bytes.data(), bytes.size());
 }
 
 void MakeParentDirs(const std::string& file)
@@ -280,9 +306,7 @@ bool Save(State& state)
     const std::string file = CurrentFile(state);
     if (file.empty())
         return true;
-    std::string text = FILE_HEADER;
-    text += '\n';
-    WriteNode(state.root, std::string(), text);
+    const std::string text = MakeText(state);
     MakeParentDirs(file);
     // Written beside the old file and moved over it, so a failed write never loses the tree.
     const std::string temp = file + ".tmp";
@@ -475,10 +499,23 @@ void RegDb::SetFile(const String& path)
     State& state = GetState();
     state.fileChosen = true;
     state.file = path.IsEmpty() ? std::string() : DirEntry(path).GetSystemPath();
-    state.handles.clear();
     state.loaded = false;
-    state.root.children.clear();
-    state.keyCount = 0;
+    Clear(state);
+}
+
+void RegDb::ReadText(const char* data, size_t size)
+{
+    State& state = GetState();
+    Clear(state);
+    state.loaded = true;
+    ParseText(state, data, size);
+}
+
+std::string RegDb::GetText()
+{
+    State& state = GetState();
+    Load(state);
+    return MakeText(state);
 }
 
 void RegDb::FailChangeAfter(int n)

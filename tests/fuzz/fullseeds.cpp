@@ -1,0 +1,130 @@
+// Writes full-size inputs for the fuzz targets into <dir>/<target>/: the largest files the
+// readers meet (a sheet's worth of rows, a table of 8192 records, a long clipboard text), to
+// measure the targets on them and to seed long runs. They are too big to keep in the tree.
+#include "core/formulacode.h"
+#include "tests/fuzz/fuzzsheet.h"
+
+#include "core/evaluator.h"
+#include "files/csvwriter.h"
+#include "toolkit/tools/stream.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::filesystem::path g_root;
+
+void Save(const char* target, const char* name, const void* data, size_t size)
+{
+    const std::filesystem::path dir = g_root / target;
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+void Save(const char* target, const char* name, const std::string& text)
+{
+    Save(target, name, text.data(), text.size());
+}
+
+void Save(const char* target, const char* name, const std::vector<uint8_t>& bytes)
+{
+    Save(target, name, bytes.data(), bytes.size());
+}
+
+// A sheet of 8192 rows: numbers and texts in five columns, a formula in the sixth.
+SheetModel& BuildSheet()
+{
+    SheetModel& sheet = fuzzsheet::FreshSheet(0);
+    const uint8_t code[] = {OP_REF, 0xFB, 0xBF, 0x00, 0x80, OP_REF, 0xFC,
+                            0xBF,   0x00, 0x80, OP_ADD, OP_END};
+    for (int32_t row = 0; row < MAX_ROWS; ++row) {
+        for (int32_t column = 0; column < 5; ++column) {
+            Cell* cell = sheet.GetOrCreateCell(column, row);
+            if (column == 2)
+                cell->SetText(String("Name ") + String(std::to_string(row).c_str()));
+            else
+                cell->SetNumber(row * 0.25 + column);
+            cell->format = uint16_t(column % 3 == 1 ? FK_FIXED : FK_GENERAL);
+            cell->decimals = 2;
+        }
+        Cell* formula = sheet.GetOrCreateCell(5, row);
+        if (!formula->SetCode(code, sizeof(code)))
+            std::abort();
+    }
+    (void)RecomputeSheet(sheet);
+    return sheet;
+}
+
+std::vector<uint8_t> BuildTable()
+{
+    std::vector<uint8_t> b = {0x03, 95, 3, 15};
+    auto u16 = [&](uint32_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
+    const int records = 8192;
+    b.push_back(uint8_t(records));
+    b.push_back(uint8_t(records >> 8));
+    u16(0);
+    u16(32 + 32 * 5 + 1);
+    u16(1 + 20 + 10 + 6 + 1 + 8);
+    b.insert(b.end(), 20, 0);
+    const struct
+    {
+        const char* name;
+        char type;
+        uint8_t length, decimals;
+    } fields[5] = {
+        {"NAME", 'C', 20, 0}, {"AMOUNT", 'N', 10, 2}, {"COUNT", 'N', 6, 0},
+        {"PAID", 'L', 1, 0},  {"DAY", 'D', 8, 0},
+    };
+    for (const auto& f : fields) {
+        std::string name = f.name;
+        name.resize(11, '\0');
+        b.insert(b.end(), name.begin(), name.end());
+        b.push_back(uint8_t(f.type));
+        b.insert(b.end(), 4, 0);
+        b.push_back(f.length);
+        b.push_back(f.decimals);
+        b.insert(b.end(), 14, 0);
+    }
+    b.push_back(0x0D);
+    char text[96];
+    for (int r = 0; r < records; ++r) {
+        std::snprintf(text, sizeof(text), " %-20s%10.2f%6d%c%04d%02d%02d",
+                      ("Name " + std::to_string(r)).c_str(), r * 1.25, r % 1000, r % 2 ? 'T' : 'F',
+                      1950 + r % 100, 1 + r % 12, 1 + r % 28);
+        b.insert(b.end(), text, text + std::strlen(text));
+    }
+    b.push_back(0x1A);
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <dir>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    SheetModel& sheet = BuildSheet();
+    Save("doc_fuzz", "full-sheet", fuzzsheet::WriteDoc(sheet));
+    Save("wks_fuzz", "full-sheet", fuzzsheet::WriteWks(sheet));
+    MemoryStream csv;
+    CsvWriter writer(csv, sheet, fuzzsheet::US_SEPARATORS);
+    if (!writer.Export())
+        return 1;
+    std::string lines(reinterpret_cast<const char*>(csv.GetData().data()), csv.GetData().size());
+    for (int i = 0; i < 8; ++i)
+        lines += "past,the,last,row\r\n";
+    Save("csv_fuzz", "full-8200-lines", lines);
+    Save("dbf_fuzz", "full-8192-records", BuildTable());
+    return 0;
+}

@@ -1,0 +1,261 @@
+#include "tests/fuzz/fuzzsheet.h"
+
+#include "core/evaluator.h"
+#include "core/formulacode.h"
+#include "core/functions.h"
+#include "files/docreader.h"
+#include "files/docwriter.h"
+#include "files/wksreader.h"
+#include "files/wkswriter.h"
+#include "resources/resources.h"
+#include "toolkit/tools/clock.h"
+#include "toolkit/tools/stream.h"
+#include "toolkit/win/font.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace fuzzsheet {
+
+namespace {
+
+std::optional<SheetModel> g_sheets[SHEET_SLOTS];
+
+[[noreturn]] void Fail(const char* what, const char* detail, int32_t column, int32_t row)
+{
+    std::fprintf(stderr, "round trip broken: %s: %s at column %d, row %d\n", what, detail,
+                 int(column), int(row));
+    std::abort();
+}
+
+bool SameNumber(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
+}
+
+String Cut(const String& text, size_t limit)
+{
+    return text.Len() > limit ? text.Copy(0, uint16_t(limit)) : text;
+}
+
+// Both cells agree in what mask names; else the first difference.
+const char* CellDifference(const Cell& a, const Cell& b, uint32_t mask, size_t textLimit)
+{
+    if (mask & CMP_VALUE) {
+        if (a.value.GetKind() != b.value.GetKind())
+            return "value kind";
+        if (a.value.IsNumber() && !SameNumber(a.value.GetVal(), b.value.GetVal()))
+            return "number";
+        if (a.value.IsText() &&
+            Cut(a.value.GetText(), textLimit) != Cut(b.value.GetText(), textLimit))
+            return "text";
+        if (a.value.GetKind() == VK_RANGE &&
+            std::memcmp(a.value.GetRange(), b.value.GetRange(), RANGE_BYTES) != 0)
+            return "range value";
+    }
+    if (mask & CMP_CODE) {
+        if (a.HasFormula() != b.HasFormula() || a.GetCodeLength() != b.GetCodeLength())
+            return "formula or its length";
+        if (a.HasFormula() && std::memcmp(a.code, b.code, a.GetCodeLength()) != 0)
+            return "formula code";
+    }
+    if (mask & CMP_ATTRIBUTES) {
+        if (a.format != b.format || a.decimals != b.decimals)
+            return "number format";
+        if (a.horzAlign != b.horzAlign || a.vertAlign != b.vertAlign)
+            return "alignment";
+        if (a.frame != b.frame || a.font != b.font || a.GetBackground() != b.GetBackground())
+            return "frame, font or background";
+    }
+    return nullptr;
+}
+
+void RequireSameCell(const Cell& a, const Cell* b, uint32_t mask, const char* what,
+                     size_t textLimit)
+{
+    if (!b)
+        Fail(what, "a cell is missing", a.column, a.row);
+    if (const char* difference = CellDifference(a, *b, mask, textLimit))
+        Fail(what, difference, a.column, a.row);
+}
+
+void RequireSameDefaults(Table<Cell>& a, Table<Cell>& b, uint32_t mask, const char* what)
+{
+    if (a.Count() != b.Count())
+        Fail(what, "number of default records", -1, -1);
+    for (uint32_t i = 0; i < a.Count(); ++i) {
+        if (a.GetKey(i) != b.GetKey(i))
+            Fail(what, "default record position", int32_t(a.GetKey(i)), -1);
+        RequireSameCell(*a.GetObject(i), b.GetObject(i), mask, what, SIZE_MAX);
+    }
+}
+
+void RequireSameSheetFields(SheetModel& a, SheetModel& b, uint32_t mask, const char* what)
+{
+    RequireSameDefaults(a.GetColumnDefaults(), b.GetColumnDefaults(), mask, what);
+    RequireSameDefaults(a.GetRowDefaults(), b.GetRowDefaults(), mask, what);
+    RequireSameCell(a.GetSheetDefault(), &b.GetSheetDefault(), mask, what, SIZE_MAX);
+    for (int32_t column = 0; column < MAX_COLUMNS; ++column)
+        if (a.GetColumnWidth(column) != b.GetColumnWidth(column))
+            Fail(what, "column width", column, -1);
+    Require(a.GetSizedRowCount() == b.GetSizedRowCount(), "rows of their own height");
+    uint32_t sized = a.GetSizedRowCount();
+    for (int32_t row = 0; sized > 0 && row < MAX_ROWS; ++row) {
+        if (a.GetRowHeight(row) != b.GetRowHeight(row))
+            Fail(what, "row height", -1, row);
+        sized -= a.GetRowHeight(row) != a.GetDefaultCellSize().B() ? 1 : 0;
+    }
+    if (a.GetFontCount() != b.GetFontCount())
+        Fail(what, "number of fonts", -1, -1);
+    for (uint32_t i = 0; i < a.GetFontCount(); ++i)
+        if (!FontsEqual(*a.GetFontAt(uint16_t(i)), *b.GetFontAt(uint16_t(i))))
+            Fail(what, "font", int32_t(i), -1);
+    if (a.HasGridLines() != b.HasGridLines() || a.IsAutoRecalc() != b.IsAutoRecalc())
+        Fail(what, "grid lines or automatic recalculation", -1, -1);
+}
+
+} // namespace
+
+void Setup()
+{
+    static const bool done = [] {
+        InstallResources(); // the texts the readers and the core show, as the program has them
+        if (!InitEvaluator())
+            std::abort();
+        const ClockValue moment{1994, 5, 12, 10, 30, 15, 0};
+        SetFixedClock(&moment);
+        return true;
+    }();
+    (void)done;
+}
+
+SheetModel& FreshSheet(int slot)
+{
+    Setup();
+    std::optional<SheetModel>& sheet = g_sheets[slot];
+    sheet.emplace(); // in the same storage as the sheet of the previous input
+    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
+    return *sheet;
+}
+
+InputScope::~InputScope()
+{
+    for (std::optional<SheetModel>& sheet : g_sheets)
+        sheet.reset();
+}
+
+std::vector<uint8_t> WriteDoc(SheetModel& sheet, DocObjectHandler* objects)
+{
+    MemoryStream out;
+    DocWriter writer(out, sheet, LengthScale(), objects);
+    Require(writer.WriteAll(), "writing a document to memory");
+    return out.GetData();
+}
+
+void ReadDoc(const uint8_t* data, size_t size, SheetModel& sheet, DocObjectHandler* objects)
+{
+    MemoryStream in(data, size);
+    DocReader reader(in, sheet, LengthScale(), objects);
+    (void)reader.ReadAll();
+}
+
+std::vector<uint8_t> WriteWks(SheetModel& sheet)
+{
+    MemoryStream out;
+    WksWriter writer(out, sheet, true, 8);
+    Require(writer.WriteAll(), "writing a worksheet to memory");
+    return out.GetData();
+}
+
+void ReadWks(const uint8_t* data, size_t size, SheetModel& sheet)
+{
+    MemoryStream in(data, size);
+    WksReader reader(in, sheet, 8, 2);
+    (void)reader.ReadAll();
+}
+
+void Recalculate(SheetModel& sheet)
+{
+    ResetRandom();
+    (void)RecomputeSheet(sheet);
+}
+
+SheetModel& FormulaSheet(int slot)
+{
+    SheetModel& sheet = FreshSheet(slot);
+    const double numbers[] = {1.0, 2.5, -3.0, 0.0, 1e300};
+    for (int32_t i = 0; i < 5; ++i)
+        sheet.GetOrCreateCell(0, i)->SetNumber(numbers[i]);
+    sheet.GetOrCreateCell(1, 0)->SetText(String("abc"));
+    sheet.GetOrCreateCell(1, 1)->SetText(String("10"));
+    sheet.GetOrCreateCell(1, 3)->SetText(String());
+    const uint8_t twice[] = {OP_REF, 0x00, 0x00, 0x00, 0x00, OP_INTEGER, 2, 0, OP_MUL, OP_END};
+    Cell* formula = sheet.GetOrCreateCell(3, 0); // D1: =$A$1*2
+    Require(formula->SetCode(twice, sizeof(twice)), "a formula for the sheet");
+    formula->value.SetPending();
+    formula->flags = uint8_t(formula->flags & ~CF_COMPUTED);
+    return sheet;
+}
+
+CellValue RunCode(SheetModel& sheet, const uint8_t* code, uint16_t length, const Pair& pos)
+{
+    Cell* cell = sheet.GetOrCreateCell(pos.A(), pos.B());
+    Require(cell != nullptr && cell->SetCode(code, length), "a cell for the formula");
+    cell->value.SetPending();
+    cell->flags = uint8_t(cell->flags & ~CF_COMPUTED);
+    Recalculate(sheet);
+    return cell->value;
+}
+
+bool SameValue(const CellValue& a, const CellValue& b)
+{
+    if (a.GetKind() != b.GetKind())
+        return false;
+    if (a.IsNumber())
+        return a.GetVal() == b.GetVal() || (std::isnan(a.GetVal()) && std::isnan(b.GetVal()));
+    if (a.GetKind() == VK_RANGE)
+        return std::memcmp(a.GetRange(), b.GetRange(), RANGE_BYTES) == 0;
+    return a.IsEqual(b);
+}
+
+void RequireSameSheet(SheetModel& a, SheetModel& b, uint32_t mask, const char* what,
+                      size_t textLimit)
+{
+    uint32_t count = 0;
+    for (Cell* cell = a.FirstCell(); cell; cell = a.NextCell(), ++count)
+        RequireSameCell(*cell, b.GetCell(cell->column, cell->row), mask, what, textLimit);
+    for (Cell* cell = b.FirstCell(); cell; cell = b.NextCell())
+        --count;
+    if (count != 0)
+        Fail(what, "the second sheet has more cells", -1, -1);
+    if (mask & CMP_SHEET)
+        RequireSameSheetFields(a, b, mask & ~CMP_SHEET, what);
+}
+
+void Require(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        std::abort();
+    }
+}
+
+void Require(bool ok, const char* what, const String& detail)
+{
+    if (!ok)
+        std::fprintf(stderr, "with \"%.*s\"\n", int(detail.Len()), detail.GetStr());
+    Require(ok, what);
+}
+
+void RequireSameBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                      const char* what)
+{
+    Require(a == b, what);
+}
+
+} // namespace fuzzsheet
