@@ -30,8 +30,7 @@ EntryResult StoreEntry(Cell& cell, const String& entry, const Pair& pos, Formula
 /// enter(const String&, const Pair&). TAB ends a cell and CR a row; a lone LF ends a row as CR
 /// does, and the LF of CR LF is dropped like every other control character. Pieces beyond the
 /// sheet's last column or row have no cell and are dropped; an empty last piece is none.
-template <typename Enter>
-void SplitPasteText(const String& text, const Pair& start, Enter&& enter)
+template <typename Enter> void SplitPasteText(const String& text, const Pair& start, Enter&& enter)
 {
     constexpr char TAB = '\t';
     constexpr char CR = '\r';

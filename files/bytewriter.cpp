@@ -4,10 +4,10 @@
 
 namespace {
 
-
 } // namespace
 
-ByteWriter::ByteWriter(Stream& stream) : m_stream(stream), m_buffer(std::make_unique_for_overwrite<uint8_t[]>(BUFFER_SIZE))
+ByteWriter::ByteWriter(Stream& stream)
+    : m_stream(stream), m_buffer(std::make_unique_for_overwrite<uint8_t[]>(BUFFER_SIZE))
 {
     m_base = stream.Tell();
     if (!stream.IsOk())

@@ -64,5 +64,4 @@ private:
 std::vector<uint8_t> ReadFileBytes(const String& path);
 bool WriteFileBytes(const String& path, const std::vector<uint8_t>& bytes);
 
-
 } // namespace filetest

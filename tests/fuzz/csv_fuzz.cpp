@@ -57,7 +57,8 @@ public:
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n') {
                 const size_t end = i > start && text[i - 1] == '\r' ? i - 1 : i;
-                m_lines.emplace_back(reinterpret_cast<const char*>(text.data()) + start, end - start);
+                m_lines.emplace_back(reinterpret_cast<const char*>(text.data()) + start,
+                                     end - start);
                 start = i + 1;
             }
         }

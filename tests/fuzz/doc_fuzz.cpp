@@ -48,10 +48,10 @@ bool SameChart(const ChartRecord& a, const ChartRecord& b)
 {
     return a.place.anchor == b.place.anchor && a.place.pixelOffset == b.place.pixelOffset &&
            a.place.sizePx == b.place.sizePx && a.chartType == b.chartType &&
-           a.dataRange == b.dataRange && a.textRow == b.textRow &&
-           a.textColumn == b.textColumn && a.threeD == b.threeD &&
-           a.valuesInColumns == b.valuesInColumns && FontsEqual(a.headlineFont, b.headlineFont) &&
-           FontsEqual(a.labelFont, b.labelFont) && a.headline == b.headline;
+           a.dataRange == b.dataRange && a.textRow == b.textRow && a.textColumn == b.textColumn &&
+           a.threeD == b.threeD && a.valuesInColumns == b.valuesInColumns &&
+           FontsEqual(a.headlineFont, b.headlineFont) && FontsEqual(a.labelFont, b.labelFont) &&
+           a.headline == b.headline;
 }
 
 } // namespace

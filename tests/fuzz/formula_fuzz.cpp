@@ -22,12 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const String text(reinterpret_cast<const char*>(data), uint16_t(std::min<size_t>(size, 65534)));
     if (compiler.Compile(text, FORMULA_CELL) != CE_NONE)
         return 0;
-    const std::vector<uint8_t> code(compiler.GetCode(), compiler.GetCode() + compiler.GetCodeLength());
+    const std::vector<uint8_t> code(compiler.GetCode(),
+                                    compiler.GetCode() + compiler.GetCodeLength());
     Require(FormulaCode::Validate(code.data(), uint16_t(code.size())) == CODE_OK,
             "compiled code is sound");
     const String written = writer.CodeToText(code.data(), uint16_t(code.size()), FORMULA_CELL);
     Require(writer.GetError() == WE_NONE, "compiled code writes as text");
-    Require(compiler.Compile(written, FORMULA_CELL) == CE_NONE, "the written text compiles", written);
+    Require(compiler.Compile(written, FORMULA_CELL) == CE_NONE, "the written text compiles",
+            written);
     Require(compiler.GetCodeLength() == code.size() &&
                 std::memcmp(compiler.GetCode(), code.data(), code.size()) == 0,
             "the written text compiles to the same code", written);

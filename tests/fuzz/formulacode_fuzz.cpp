@@ -27,7 +27,8 @@ bool IsNameColumn(uint16_t columnWord)
     if (!FormulaCode::IsRelative(columnWord))
         return false;
     static const String OR_WORD = String(ResId(STR_OR));
-    const String name = GetColumnName(uint16_t(FormulaCode::DecodeColumn(columnWord, FORMULA_CELL.A())));
+    const String name =
+        GetColumnName(uint16_t(FormulaCode::DecodeColumn(columnWord, FORMULA_CELL.A())));
     int code = 0;
     int count = 0;
     return name == OR_WORD || FormulaCompiler::LookupFunction(name.GetStr(), code, count);
@@ -95,7 +96,8 @@ bool CanBeTyped(const uint8_t* code, uint16_t length)
                 return false;
             stack.push_back(SH_PLAIN);
         } else {
-            const size_t operands = opcode == OP_PAREN || opcode == OP_NEG || opcode == OP_PLUS ? 1 : 2;
+            const size_t operands =
+                opcode == OP_PAREN || opcode == OP_NEG || opcode == OP_PLUS ? 1 : 2;
             if (!pop(operands, true))
                 return false;
             stack.push_back(SH_PLAIN);
@@ -128,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (compiled == CE_LIMIT)
         return 0;
     Require(compiled == CE_NONE, "the written text of sound code compiles", text);
-    const std::vector<uint8_t> again(compiler.GetCode(), compiler.GetCode() + compiler.GetCodeLength());
+    const std::vector<uint8_t> again(compiler.GetCode(),
+                                     compiler.GetCode() + compiler.GetCodeLength());
     Require(writer.CodeToText(again.data(), uint16_t(again.size()), FORMULA_CELL) == text,
             "the compiled text writes as the same text", text);
     Require(SameValue(RunCode(sheet, again.data(), uint16_t(again.size()), FORMULA_CELL), value),

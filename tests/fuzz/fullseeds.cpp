@@ -1,10 +1,12 @@
 // Writes full-size inputs for the fuzz targets into <dir>/<target>/: the largest files the
-// readers meet (a sheet's worth of rows, a table of 8192 records, a long clipboard text), to
-// measure the targets on them and to seed long runs. They are too big to keep in the tree.
+// readers meet (a sheet's worth of rows, a table of 8192 records, a long clipboard text, the
+// longest formulas), to measure the targets on them and to seed long runs. They are too big to
+// keep in the tree.
 #include "core/formulacode.h"
 #include "tests/fuzz/fuzzsheet.h"
 
 #include "core/evaluator.h"
+#include "core/formulacompiler.h"
 #include "files/csvwriter.h"
 #include "toolkit/tools/stream.h"
 
@@ -40,8 +42,8 @@ void Save(const char* target, const char* name, const std::vector<uint8_t>& byte
 SheetModel& BuildSheet()
 {
     SheetModel& sheet = fuzzsheet::FreshSheet(0);
-    const uint8_t code[] = {OP_REF, 0xFB, 0xBF, 0x00, 0x80, OP_REF, 0xFC,
-                            0xBF,   0x00, 0x80, OP_ADD, OP_END};
+    const uint8_t code[] = {OP_REF, 0xFB, 0xBF, 0x00, 0x80,   OP_REF,
+                            0xFC,   0xBF, 0x00, 0x80, OP_ADD, OP_END};
     for (int32_t row = 0; row < MAX_ROWS; ++row) {
         for (int32_t column = 0; column < 5; ++column) {
             Cell* cell = sheet.GetOrCreateCell(column, row);
@@ -105,6 +107,63 @@ std::vector<uint8_t> BuildTable()
     return b;
 }
 
+// Long texts for the text readers: near the limits of what each one reads.
+void SaveTexts()
+{
+    std::string help = "# the program's help, grown to many topics\n";
+    for (int topic = 1; topic <= 400; ++topic) {
+        help += "@topic " + std::to_string(topic) + " Topic number " + std::to_string(topic) + "\n";
+        for (int line = 0; line < 6; ++line)
+            help += "A line of the topic's text, long enough to wrap in the window.\r\n";
+    }
+    Save("help_fuzz", "full-400-topics", help);
+
+    std::string paste;
+    for (int row = 0; paste.size() < 0xFFFA - 200; ++row)
+        paste += "Item " + std::to_string(row) + "\t" + std::to_string(row * 1.5) + "\t" +
+                 std::to_string(row % 7) + "\t=B" + std::to_string(row + 1) + "*C" +
+                 std::to_string(row + 1) + "\t=SUM(B1:B" + std::to_string(row + 1) + ")\r\n";
+    Save("paste_fuzz", "full-clipboard", std::string(2, '\0') + paste);
+
+    std::string regdb = "TABRIX-REGDB 1\n";
+    for (int type = 0; type < 400; ++type) {
+        const std::string key = "Type" + std::to_string(type);
+        regdb += "V ." + std::to_string(type) + "\t" + key + "\n";
+        regdb += "V " + key + "\tA document type%09number " + std::to_string(type) + "\n";
+        regdb += "K " + key + "\\shell\n";
+        regdb += "V " + key + "\\shell\\open\\command\t/usr/bin/tbx %25" + "1\n";
+    }
+    Save("regdb_fuzz", "full-400-types", regdb);
+
+    std::string settings;
+    for (int group = 0; group < 60; ++group) {
+        settings += "[Group" + std::to_string(group) + "]\r\n; keys of a group\r\n";
+        for (int key = 0; key < 30; ++key)
+            settings +=
+                "Key" + std::to_string(key) + " = value " + std::to_string(group * key) + "\r\n";
+    }
+    Save("config_fuzz", "full-60-groups", settings);
+
+    // A formula near the longest code, and one nested near the deepest.
+    std::string sum = "1";
+    for (int i = 2; sum.size() < 1250; ++i)
+        sum += (i % 3 ? "+A" : "*$B$") + std::to_string(i % 50 + 1);
+    Save("formula_fuzz", "full-long", sum);
+    std::string nested;
+    for (int i = 0; i < 250; ++i)
+        nested += i % 2 ? "ABS(" : "(";
+    nested += "-1";
+    for (int i = 0; i < 250; ++i)
+        nested += ")";
+    Save("formula_fuzz", "full-nested", nested);
+    FormulaCompiler compiler;
+    for (const std::string* text : {&sum, &nested}) {
+        if (compiler.Compile(String(text->c_str()), fuzzsheet::FORMULA_CELL) == CE_NONE)
+            Save("formulacode_fuzz", text == &sum ? "full-long" : "full-nested", compiler.GetCode(),
+                 compiler.GetCodeLength());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,5 +185,6 @@ int main(int argc, char** argv)
         lines += "past,the,last,row\r\n";
     Save("csv_fuzz", "full-8200-lines", lines);
     Save("dbf_fuzz", "full-8192-records", BuildTable());
+    SaveTexts();
     return 0;
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const Pair cursor(data[0], data[1] == 255 ? MAX_ROWS - 1 : data[1] * 32);
     // The Paste command refuses clipboard texts of 0xFFFB bytes or more.
-    const String text(reinterpret_cast<const char*>(data + 2), uint16_t(std::min<size_t>(size - 2, 0xFFFA)));
+    const String text(reinterpret_cast<const char*>(data + 2),
+                      uint16_t(std::min<size_t>(size - 2, 0xFFFA)));
     SheetModel& sheet = FreshSheet(0);
     uint32_t entries = 0;
     SplitPasteText(text, cursor, [&](const String& piece, const Pair& pos) {

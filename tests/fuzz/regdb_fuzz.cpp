@@ -15,8 +15,8 @@ namespace {
 void Walk(HKEY key, int& budget)
 {
     char name[256];
-    for (uint32_t index = 0; budget > 0 && RegEnumKey(key, index, name, sizeof(name)) == REG_SUCCESS;
-         ++index) {
+    for (uint32_t index = 0;
+         budget > 0 && RegEnumKey(key, index, name, sizeof(name)) == REG_SUCCESS; ++index) {
         --budget;
         HKEY child = 0;
         const int32_t opened = RegOpenKey(key, name, &child);
@@ -30,8 +30,8 @@ void Walk(HKEY key, int& budget)
         int32_t length = sizeof(value);
         const int32_t queried = RegQueryValue(child, nullptr, value, &length);
         Require(queried == REG_SUCCESS || queried == REG_ERROR_CANTREAD, "a key's value reads");
-        Require(queried != REG_SUCCESS || (length >= 1 && length <= int32_t(sizeof(value)) &&
-                                          value[length - 1] == '\0'),
+        Require(queried != REG_SUCCESS ||
+                    (length >= 1 && length <= int32_t(sizeof(value)) && value[length - 1] == '\0'),
                 "a value comes back NUL-terminated within its buffer");
         Walk(child, budget);
         Require(RegCloseKey(child) == REG_SUCCESS, "an open key closes");
