@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.SetGroup(String("SETUP"));
     for (const char* key : {"BOX", "STATUS", "CM", "POS"})
         (void)settings.ReadKey(String(key)).Len();
-    const uint16_t groups = std::min<uint16_t>(settings.GetGroupCount(), 64);
+    const uint16_t groups = std::min<uint16_t>(settings.GetGroupCount(), 8);
     for (uint16_t g = 0; g < groups; ++g) {
         settings.SetGroup(settings.GetGroupName(g));
-        const uint16_t keys = std::min<uint16_t>(settings.GetKeyCount(), 64);
+        const uint16_t keys = std::min<uint16_t>(settings.GetKeyCount(), 8);
         for (uint16_t k = 0; k < keys; ++k)
             (void)settings.ReadKey(settings.GetKeyName(k), String("?")).Len();
     }

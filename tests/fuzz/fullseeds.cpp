@@ -122,7 +122,8 @@ void SaveTexts()
     for (int row = 0; paste.size() < 0xFFFA - 200; ++row)
         paste += "Item " + std::to_string(row) + "\t" + std::to_string(row * 1.5) + "\t" +
                  std::to_string(row % 7) + "\t=B" + std::to_string(row + 1) + "*C" +
-                 std::to_string(row + 1) + "\t=SUM(B1:B" + std::to_string(row + 1) + ")\r\n";
+                 std::to_string(row + 1) + "\t=SUM(B" + std::to_string(row / 8 * 8 + 1) + ":B" +
+                 std::to_string(row + 1) + ")\r\n";
     Save("paste_fuzz", "full-clipboard", std::string(2, '\0') + paste);
 
     std::string regdb = "TABRIX-REGDB 1\n";

@@ -75,48 +75,84 @@ const char* CellDifference(const Cell& a, const Cell& b, uint32_t mask, size_t t
     return nullptr;
 }
 
-void RequireSameCell(const Cell& a, const Cell* b, uint32_t mask, const char* what,
-                     size_t textLimit)
+// The first difference of a comparison: what, and where (-1 for a sheet's own field).
+struct Difference
+{
+    const char* detail = nullptr;
+    int32_t column = -1;
+    int32_t row = -1;
+
+    bool Set(const char* what, int32_t atColumn, int32_t atRow)
+    {
+        detail = what;
+        column = atColumn;
+        row = atRow;
+        return false;
+    }
+};
+
+bool CompareCell(const Cell& a, const Cell* b, uint32_t mask, size_t textLimit, Difference& d)
 {
     if (!b)
-        Fail(what, "a cell is missing", a.column, a.row);
+        return d.Set("a cell is missing", a.column, a.row);
     if (const char* difference = CellDifference(a, *b, mask, textLimit))
-        Fail(what, difference, a.column, a.row);
+        return d.Set(difference, a.column, a.row);
+    return true;
 }
 
-void RequireSameDefaults(Table<Cell>& a, Table<Cell>& b, uint32_t mask, const char* what)
+bool CompareDefaults(Table<Cell>& a, Table<Cell>& b, uint32_t mask, Difference& d)
 {
     if (a.Count() != b.Count())
-        Fail(what, "number of default records", -1, -1);
+        return d.Set("number of default records", -1, -1);
     for (uint32_t i = 0; i < a.Count(); ++i) {
         if (a.GetKey(i) != b.GetKey(i))
-            Fail(what, "default record position", int32_t(a.GetKey(i)), -1);
-        RequireSameCell(*a.GetObject(i), b.GetObject(i), mask, what, SIZE_MAX);
+            return d.Set("default record position", int32_t(a.GetKey(i)), -1);
+        if (!CompareCell(*a.GetObject(i), b.GetObject(i), mask, SIZE_MAX, d))
+            return false;
     }
+    return true;
 }
 
-void RequireSameSheetFields(SheetModel& a, SheetModel& b, uint32_t mask, const char* what)
+bool CompareSheetFields(SheetModel& a, SheetModel& b, uint32_t mask, Difference& d)
 {
-    RequireSameDefaults(a.GetColumnDefaults(), b.GetColumnDefaults(), mask, what);
-    RequireSameDefaults(a.GetRowDefaults(), b.GetRowDefaults(), mask, what);
-    RequireSameCell(a.GetSheetDefault(), &b.GetSheetDefault(), mask, what, SIZE_MAX);
+    if (!CompareDefaults(a.GetColumnDefaults(), b.GetColumnDefaults(), mask, d) ||
+        !CompareDefaults(a.GetRowDefaults(), b.GetRowDefaults(), mask, d) ||
+        !CompareCell(a.GetSheetDefault(), &b.GetSheetDefault(), mask, SIZE_MAX, d))
+        return false;
     for (int32_t column = 0; column < MAX_COLUMNS; ++column)
         if (a.GetColumnWidth(column) != b.GetColumnWidth(column))
-            Fail(what, "column width", column, -1);
-    Require(a.GetSizedRowCount() == b.GetSizedRowCount(), "rows of their own height");
+            return d.Set("column width", column, -1);
+    if (a.GetSizedRowCount() != b.GetSizedRowCount())
+        return d.Set("rows of their own height", -1, -1);
     uint32_t sized = a.GetSizedRowCount();
     for (int32_t row = 0; sized > 0 && row < MAX_ROWS; ++row) {
         if (a.GetRowHeight(row) != b.GetRowHeight(row))
-            Fail(what, "row height", -1, row);
+            return d.Set("row height", -1, row);
         sized -= a.GetRowHeight(row) != a.GetDefaultCellSize().B() ? 1 : 0;
     }
     if (a.GetFontCount() != b.GetFontCount())
-        Fail(what, "number of fonts", -1, -1);
+        return d.Set("number of fonts", -1, -1);
     for (uint32_t i = 0; i < a.GetFontCount(); ++i)
         if (!FontsEqual(*a.GetFontAt(uint16_t(i)), *b.GetFontAt(uint16_t(i))))
-            Fail(what, "font", int32_t(i), -1);
+            return d.Set("font", int32_t(i), -1);
     if (a.HasGridLines() != b.HasGridLines() || a.IsAutoRecalc() != b.IsAutoRecalc())
-        Fail(what, "grid lines or automatic recalculation", -1, -1);
+        return d.Set("grid lines or automatic recalculation", -1, -1);
+    if (a.GetUsedArea() != b.GetUsedArea())
+        return d.Set("used area", -1, -1);
+    return true;
+}
+
+bool CompareSheets(SheetModel& a, SheetModel& b, uint32_t mask, size_t textLimit, Difference& d)
+{
+    uint32_t count = 0;
+    for (Cell* cell = a.FirstCell(); cell; cell = a.NextCell(), ++count)
+        if (!CompareCell(*cell, b.GetCell(cell->column, cell->row), mask, textLimit, d))
+            return false;
+    for (Cell* cell = b.FirstCell(); cell; cell = b.NextCell())
+        --count;
+    if (count != 0)
+        return d.Set("the second sheet has more cells", -1, -1);
+    return (mask & CMP_SHEET) == 0 || CompareSheetFields(a, b, mask & ~CMP_SHEET, d);
 }
 
 } // namespace
@@ -223,18 +259,18 @@ bool SameValue(const CellValue& a, const CellValue& b)
     return a.IsEqual(b);
 }
 
+bool IsSameSheet(SheetModel& a, SheetModel& b, uint32_t mask, size_t textLimit)
+{
+    Difference difference;
+    return CompareSheets(a, b, mask, textLimit, difference);
+}
+
 void RequireSameSheet(SheetModel& a, SheetModel& b, uint32_t mask, const char* what,
                       size_t textLimit)
 {
-    uint32_t count = 0;
-    for (Cell* cell = a.FirstCell(); cell; cell = a.NextCell(), ++count)
-        RequireSameCell(*cell, b.GetCell(cell->column, cell->row), mask, what, textLimit);
-    for (Cell* cell = b.FirstCell(); cell; cell = b.NextCell())
-        --count;
-    if (count != 0)
-        Fail(what, "the second sheet has more cells", -1, -1);
-    if (mask & CMP_SHEET)
-        RequireSameSheetFields(a, b, mask & ~CMP_SHEET, what);
+    Difference difference;
+    if (!CompareSheets(a, b, mask, textLimit, difference))
+        Fail(what, difference.detail, difference.column, difference.row);
 }
 
 void Require(bool ok, const char* what)

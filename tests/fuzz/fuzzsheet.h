@@ -63,12 +63,14 @@ enum Compare : uint32_t
     CMP_VALUE = 0x01,      // value kind and value (numbers bit for bit, NaN equal to NaN)
     CMP_CODE = 0x02,       // formula code, byte for byte
     CMP_ATTRIBUTES = 0x04, // format, decimals, alignments, frame, font, background
-    CMP_SHEET = 0x08,      // defaults, column widths, row heights, fonts, flags
+    CMP_SHEET = 0x08,      // defaults, column widths, row heights, fonts, flags, used area
     CMP_ALL = 0x0F
 };
-/// Aborts, naming what and the first difference, unless both sheets hold cells at the same
-/// positions that agree in what the mask says. textLimit cuts texts before they are compared
-/// (a format that stores only so many bytes of a text).
+/// True when both sheets hold cells at the same positions that agree in what the mask says.
+/// textLimit cuts texts before they are compared (a format that stores only so many bytes of
+/// a text).
+bool IsSameSheet(SheetModel& a, SheetModel& b, uint32_t mask, size_t textLimit = SIZE_MAX);
+/// Aborts, naming what and the first difference, unless IsSameSheet.
 void RequireSameSheet(SheetModel& a, SheetModel& b, uint32_t mask, const char* what,
                       size_t textLimit = SIZE_MAX);
 /// Aborts with the message when ok is false (the fuzzer then keeps the input).

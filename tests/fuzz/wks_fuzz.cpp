@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadWks(first.data(), first.size(), again);
     Recalculate(again);
     RequireSameSheet(read, again, CMP_VALUE | CMP_CODE, "worksheet values and code");
+    if (IsSameSheet(read, again, CMP_ALL))
+        return 0; // nothing was mapped: the second pass would be the first one again
     const std::vector<uint8_t> second = WriteWks(again);
     SheetModel& third = FreshSheet(2);
     ReadWks(second.data(), second.size(), third);
