@@ -1,6 +1,8 @@
 // Runs every input of a fuzz target's corpus (seeds, inputs that once broke a reader, inputs
 // that reach new code) through the target, as the fuzzer does. A broken round trip aborts;
 // the name of the input then goes to the error output first.
+#include "tests/fuzz/fuzzsheet.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -43,6 +45,7 @@ TEST(FuzzCorpus, EveryInputPasses)
         if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
             files.push_back(entry.path());
     ASSERT_FALSE(files.empty()) << "no corpus in " << CorpusDir();
+    fuzzsheet::SetReplaying();
     std::signal(SIGABRT, ReportInput);
     std::signal(SIGSEGV, ReportInput);
     for (const std::filesystem::path& file : files) {

@@ -118,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (Cell* cell = again.FirstCell(); cell; cell = again.NextCell())
         --cells;
     Require(cells == 0, "the export reads back to as many cells");
-    RequireSameBytes(Export(again, separators), text, "the second export");
+    if (IsSampled(data, size, 3)) // the export's fixed point, at a third of the cost
+        RequireSameBytes(Export(again, separators), text, "the second export");
     return 0;
 }

@@ -3,6 +3,7 @@
 // longest formulas), to measure the targets on them and to seed long runs. They are too big to
 // keep in the tree.
 #include "core/formulacode.h"
+#include "tests/files/dbftable.h"
 #include "tests/fuzz/fuzzsheet.h"
 
 #include "core/evaluator.h"
@@ -11,7 +12,6 @@
 #include "toolkit/tools/stream.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,51 +60,6 @@ SheetModel& BuildSheet()
     }
     (void)RecomputeSheet(sheet);
     return sheet;
-}
-
-std::vector<uint8_t> BuildTable()
-{
-    std::vector<uint8_t> b = {0x03, 95, 3, 15};
-    auto u16 = [&](uint32_t v) {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    };
-    const int records = 8192;
-    b.push_back(uint8_t(records));
-    b.push_back(uint8_t(records >> 8));
-    u16(0);
-    u16(32 + 32 * 5 + 1);
-    u16(1 + 20 + 10 + 6 + 1 + 8);
-    b.insert(b.end(), 20, 0);
-    const struct
-    {
-        const char* name;
-        char type;
-        uint8_t length, decimals;
-    } fields[5] = {
-        {"NAME", 'C', 20, 0}, {"AMOUNT", 'N', 10, 2}, {"COUNT", 'N', 6, 0},
-        {"PAID", 'L', 1, 0},  {"DAY", 'D', 8, 0},
-    };
-    for (const auto& f : fields) {
-        std::string name = f.name;
-        name.resize(11, '\0');
-        b.insert(b.end(), name.begin(), name.end());
-        b.push_back(uint8_t(f.type));
-        b.insert(b.end(), 4, 0);
-        b.push_back(f.length);
-        b.push_back(f.decimals);
-        b.insert(b.end(), 14, 0);
-    }
-    b.push_back(0x0D);
-    char text[96];
-    for (int r = 0; r < records; ++r) {
-        std::snprintf(text, sizeof(text), " %-20s%10.2f%6d%c%04d%02d%02d",
-                      ("Name " + std::to_string(r)).c_str(), r * 1.25, r % 1000, r % 2 ? 'T' : 'F',
-                      1950 + r % 100, 1 + r % 12, 1 + r % 28);
-        b.insert(b.end(), text, text + std::strlen(text));
-    }
-    b.push_back(0x1A);
-    return b;
 }
 
 // Long texts for the text readers: near the limits of what each one reads.
@@ -185,7 +140,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 8; ++i)
         lines += "past,the,last,row\r\n";
     Save("csv_fuzz", "full-8200-lines", lines);
-    Save("dbf_fuzz", "full-8192-records", BuildTable());
+    Save("dbf_fuzz", "full-8192-records", dbftable::BuildTable(8192));
     SaveTexts();
     return 0;
 }

@@ -24,6 +24,7 @@ namespace fuzzsheet {
 namespace {
 
 std::optional<SheetModel> g_sheets[SHEET_SLOTS];
+bool g_replaying = false;
 
 [[noreturn]] void Fail(const char* what, const char* detail, int32_t column, int32_t row)
 {
@@ -144,14 +145,15 @@ bool CompareSheetFields(SheetModel& a, SheetModel& b, uint32_t mask, Difference&
 
 bool CompareSheets(SheetModel& a, SheetModel& b, uint32_t mask, size_t textLimit, Difference& d)
 {
-    uint32_t count = 0;
-    for (Cell* cell = a.FirstCell(); cell; cell = a.NextCell(), ++count)
-        if (!CompareCell(*cell, b.GetCell(cell->column, cell->row), mask, textLimit, d))
+    // Both stores walk in the same order of positions when they hold the same positions.
+    Cell* y = b.FirstCell();
+    for (Cell* x = a.FirstCell(); x; x = a.NextCell(), y = b.NextCell()) {
+        const bool samePlace = y && y->column == x->column && y->row == x->row;
+        if (!CompareCell(*x, samePlace ? y : nullptr, mask, textLimit, d))
             return false;
-    for (Cell* cell = b.FirstCell(); cell; cell = b.NextCell())
-        --count;
-    if (count != 0)
-        return d.Set("the second sheet has more cells", -1, -1);
+    }
+    if (y)
+        return d.Set("the second sheet has more cells", y->column, y->row);
     return (mask & CMP_SHEET) == 0 || CompareSheetFields(a, b, mask & ~CMP_SHEET, d);
 }
 
@@ -177,6 +179,19 @@ SheetModel& FreshSheet(int slot)
     sheet.emplace(); // in the same storage as the sheet of the previous input
     sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
     return *sheet;
+}
+
+bool IsSampled(const uint8_t* data, size_t size, uint32_t every)
+{
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return g_replaying || hash % every == 0;
+}
+
+void SetReplaying()
+{
+    g_replaying = true;
 }
 
 InputScope::~InputScope()

@@ -35,6 +35,13 @@ public:
     InputScope& operator=(const InputScope&) = delete;
 };
 
+/// True for one input in every (by a hash of its bytes), and for every input of a corpus
+/// replay: for checks that cost more than the reader they check, so that the fuzzer keeps
+/// its pace and the normal tests still check every input of the corpus.
+bool IsSampled(const uint8_t* data, size_t size, uint32_t every);
+/// The corpus replay calls this before its first input.
+void SetReplaying();
+
 /// Whole documents and worksheets in memory; the readers keep what they read before a failure.
 std::vector<uint8_t> WriteDoc(SheetModel& sheet, DocObjectHandler* objects = nullptr);
 void ReadDoc(const uint8_t* data, size_t size, SheetModel& sheet,

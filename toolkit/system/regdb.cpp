@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The file is text, one key per line in tree order (a parent before its children, children
@@ -32,7 +33,9 @@ struct Node
     std::string name;
     bool hasValue = false;
     std::string value;
-    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Node>> children; // in the order they were made
+    // The children by their name in lower case: a lookup costs the same however many there are.
+    std::unordered_map<std::string, Node*> byName;
 };
 
 using Path = std::vector<std::string>;
@@ -55,22 +58,18 @@ State& GetState()
     return state;
 }
 
-bool NamesEqual(const std::string& a, const std::string& b)
+std::string LowerName(const std::string& name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (String::ToLowerChar(a[i]) != String::ToLowerChar(b[i]))
-            return false;
-    return true;
+    std::string lower(name);
+    for (char& c : lower)
+        c = String::ToLowerChar(c);
+    return lower;
 }
 
 Node* FindChild(Node& node, const std::string& name)
 {
-    for (auto& child : node.children)
-        if (NamesEqual(child->name, name))
-            return child.get();
-    return nullptr;
+    const auto it = node.byName.find(LowerName(name));
+    return it == node.byName.end() ? nullptr : it->second;
 }
 
 /// Splits at "\" and skips empty names; false when a name or the depth is too long.
@@ -117,6 +116,7 @@ Node* MakeNode(State& state, const Path& path, bool& created)
             node->children.push_back(std::make_unique<Node>());
             child = node->children.back().get();
             child->name = name;
+            node->byName.emplace(LowerName(name), child);
             created = true;
             ++state.keyCount;
         }
@@ -271,6 +271,7 @@ void Clear(State& state)
 {
     state.handles.clear();
     state.root.children.clear();
+    state.root.byName.clear();
     state.keyCount = 0;
 }
 
@@ -475,12 +476,14 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
     const std::string last = path.back();
     path.pop_back();
     Node* parent = FindNode(state.root, path);
-    if (!parent || !FindChild(*parent, last))
+    Node* child = parent ? FindChild(*parent, last) : nullptr;
+    if (!child)
         return REG_ERROR_BADKEY;
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
+    parent->byName.erase(LowerName(child->name));
     for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
-        if (NamesEqual((*it)->name, last)) {
+        if (it->get() == child) {
             parent->children.erase(it);
             break;
         }
