@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,15 @@ const int64_t MAX_CELL_SIZE_PX = 65534; // the largest even size a u16 holds
 int32_t EvenSize(int64_t size)
 {
     return int32_t(std::clamp<int64_t>(size, 0, MAX_CELL_SIZE_PX)) & ~1;
+}
+
+// Sets every size of a table by doubling copies: a dozen steps for the 8192 rows, where a
+// loop over them costs a check per row in the instrumented test builds.
+template <size_t N> void FillSizes(uint16_t (&sizes)[N], uint16_t size)
+{
+    sizes[0] = size;
+    for (size_t done = 1; done < N; done *= 2)
+        std::memcpy(sizes + done, sizes, std::min(done, N - done) * sizeof(uint16_t));
 }
 
 // Suspends the out-of-memory handler for its lifetime and then restores the state it found,
@@ -63,8 +73,8 @@ void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCell
 
     const uint16_t width = uint16_t(EvenSize(int64_t(charWidth) * DEFAULT_COLUMN_CHARS));
     const uint16_t height = uint16_t(EvenSize(rowHeight));
-    std::fill(std::begin(m_columnWidths), std::end(m_columnWidths), width);
-    std::fill(std::begin(m_rowHeights), std::end(m_rowHeights), height);
+    FillSizes(m_columnWidths, width);
+    FillSizes(m_rowHeights, height);
     m_sizedRowCount = 0;
     m_maxCellSize = Pair(EvenSize(maxCellSize.A()), EvenSize(maxCellSize.B()));
     m_defaultCellSize = Pair(width, height);
