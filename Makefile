@@ -4,9 +4,11 @@ FUZZDIR ?= build-fuzz
 SANDIR  ?= build-sanitize
 JOBS    ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
-# Fuzz targets run at the same time, and FUZZ_FULL=1 to seed them with full-size inputs too.
+# Fuzz targets run at the same time, FUZZ_FULL=1 to seed them with full-size inputs too, and
+# FUZZ_ONLY="csv_fuzz ..." to run only some.
 FUZZ_JOBS ?= 1
 FUZZ_FULL ?=
+export FUZZ_ONLY
 
 .PHONY: all deps configure build run test sanitize bench fuzz clean
 

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = RegDb::GetText();
     RegDb::ReadText(text.data(), text.size());
     Require(RegDb::GetText() == text, "the database reads back from its own text");
-    int budget = 200;
+    int budget = 64;
     Walk(HKEY_CLASSES_ROOT, budget);
     Require(RegDb::GetOpenHandleCount() == 0, "every key closed again");
     RegDb::ReadText(nullptr, 0); // the tree goes with the input

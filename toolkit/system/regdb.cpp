@@ -28,14 +28,40 @@ constexpr size_t MAX_DEPTH = 64;    // names in one path
 constexpr size_t MAX_KEYS = 200000; // keys read from a file
 constexpr size_t MAX_LINE = 3 * (MAX_VALUE + MAX_DEPTH * (MAX_NAME + 1)) + 16;
 
+// Names compare without regard to case.
+struct NamesEqual
+{
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (String::ToLowerChar(a[i]) != String::ToLowerChar(b[i]))
+                return false;
+        return true;
+    }
+};
+
+struct NameHash
+{
+    size_t operator()(const std::string& name) const
+    {
+        size_t hash = 14695981039346656037u; // FNV-1a over the lower-case bytes
+        for (char c : name)
+            hash = (hash ^ uint8_t(String::ToLowerChar(c))) * 1099511628211u;
+        return hash;
+    }
+};
+
 struct Node
 {
     std::string name;
     bool hasValue = false;
     std::string value;
     std::vector<std::unique_ptr<Node>> children; // in the order they were made
-    // The children by their name in lower case: a lookup costs the same however many there are.
-    std::unordered_map<std::string, Node*> byName;
+    // The children by name, without regard to case: a lookup costs the same however many
+    // there are.
+    std::unordered_map<std::string, Node*, NameHash, NamesEqual> byName;
 };
 
 using Path = std::vector<std::string>;
@@ -58,17 +84,9 @@ State& GetState()
     return state;
 }
 
-std::string LowerName(const std::string& name)
-{
-    std::string lower(name);
-    for (char& c : lower)
-        c = String::ToLowerChar(c);
-    return lower;
-}
-
 Node* FindChild(Node& node, const std::string& name)
 {
-    const auto it = node.byName.find(LowerName(name));
+    const auto it = node.byName.find(name);
     return it == node.byName.end() ? nullptr : it->second;
 }
 
@@ -116,7 +134,7 @@ Node* MakeNode(State& state, const Path& path, bool& created)
             node->children.push_back(std::make_unique<Node>());
             child = node->children.back().get();
             child->name = name;
-            node->byName.emplace(LowerName(name), child);
+            node->byName.emplace(name, child);
             created = true;
             ++state.keyCount;
         }
@@ -481,7 +499,7 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
         return REG_ERROR_BADKEY;
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
-    parent->byName.erase(LowerName(child->name));
+    parent->byName.erase(child->name);
     for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
         if (it->get() == child) {
             parent->children.erase(it);
