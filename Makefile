@@ -4,6 +4,11 @@ FUZZDIR ?= build-fuzz
 SANDIR  ?= build-sanitize
 JOBS    ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# Fuzz targets run at the same time, FUZZ_FULL=1 to seed them with full-size inputs too, and
+# FUZZ_ONLY="csv_fuzz ..." to run only some.
+FUZZ_JOBS ?= 1
+FUZZ_FULL ?=
+export FUZZ_ONLY
 
 .PHONY: all deps configure build run test sanitize bench fuzz clean
 
@@ -44,7 +49,7 @@ bench: configure
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzzers
-	@for f in $$(ls $(FUZZDIR)/tests/fuzz/*_fuzz 2>/dev/null); do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) $$(dirname $$f)/corpus/$$(basename $$f) tests/fuzz/corpus/$$(basename $$f) || exit 1; done
+	@scripts/fuzz-all $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(if $(FUZZ_FULL),full)
 
 clean:
 	rm -rf $(BUILD) build-bench $(FUZZDIR) $(SANDIR)

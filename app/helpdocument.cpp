@@ -4,7 +4,8 @@
 #include "toolkit/tools/string.h"
 #include "toolkit/win/help.h"
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,6 @@ bool ParseTopicLine(const std::string& line, uint32_t& id, std::string& title)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // "@keywords a; b; c": each keyword, without the blanks around it.
 std::vector<std::string> ParseKeywords(const std::string& line)
 {
@@ -68,11 +65,9 @@ std::vector<std::string> ParseKeywords(const std::string& line)
 
 } // namespace
 
-bool ReadHelpFile(Help& help, const String& path)
+std::vector<HelpTopic> ParseHelpDocument(const char* data, size_t size)
 {
-    FILE* file = std::fopen(DirEntry(path).GetSystemPath().c_str(), "rb");
-    if (!file)
-        return false;
+    std::vector<HelpTopic> topics;
     uint32_t id = 0; // 0: no topic open
     std::string title;
     std::string text;
@@ -81,25 +76,23 @@ bool ReadHelpFile(Help& help, const String& path)
         if (id != 0) {
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
-            help.AddTopic(id, ToString(title), ToString(text));
+            HelpTopic topic{id, ToString(title), ToString(text), {}};
             for (const std::string& keyword : keywords)
-                help.AddKeyword(id, ToString(keyword));
+                topic.keywords.push_back(ToString(keyword));
+            topics.push_back(std::move(topic));
         }
         id = 0;
         text.clear();
         keywords.clear();
     };
     std::string line;
-    bool more = true;
-    while (more) {
+    size_t pos = 0;
+    while (pos < size) {
         line.clear();
-        int c = 0;
-        while ((c = std::fgetc(file)) != EOF && c != '\n')
-            if (line.size() < MAX_LINE && c != '\r')
-                line += char(c);
-        more = c != EOF;
-        if (!more && line.empty())
-            break;
+        for (; pos < size && data[pos] != '\n'; ++pos)
+            if (line.size() < MAX_LINE && data[pos] != '\r')
+                line += data[pos];
+        ++pos; // past the LF (or the end)
         if (line.compare(0, 6, "@topic") == 0) {
             finishTopic();
             uint32_t newId = 0;
@@ -120,7 +113,21 @@ bool ReadHelpFile(Help& help, const String& path)
         }
     }
     finishTopic();
-    std::fclose(file);
+    return topics;
+}
+
+bool ReadHelpFile(Help& help, const String& path)
+{
+    std::ifstream file(DirEntry(path).GetSystemPath(), std::ios::binary);
+    if (!file)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    for (const HelpTopic& topic : ParseHelpDocument(bytes.data(), bytes.size())) {
+        help.AddTopic(topic.id, topic.title, topic.text);
+        for (const String& keyword : topic.keywords)
+            help.AddKeyword(topic.id, keyword);
+    }
     return true;
 }
 

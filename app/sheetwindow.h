@@ -189,8 +189,6 @@ private:
     void ShowSizeReadOut(uint16_t labelId, int32_t pixels, bool column);
     void SetOptionCheck(uint16_t id, bool on);
     // Entry
-    void StoreFormula(Cell& cell, const String& entry, const Pair& pos);
-    void StoreConstant(Cell& cell, const String& entry);
     void FreeSnapshot();
     // View
     void ScrollToTarget();

@@ -3,18 +3,16 @@
 #include "app/sheetwindow.h"
 
 #include "app/sheetapplication.h"
+#include "core/cellentry.h"
 #include "core/cellvalue.h"
 #include "core/evaluator.h"
 #include "core/formulacompiler.h"
 #include "resources/resourceids.h"
 #include "toolkit/tools/international.h"
-#include "toolkit/tools/numconv.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
-#include <cmath>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -25,47 +23,6 @@ void ShowOutOfMemory(Window* parent)
 {
     ErrorBox box(parent, ResId(BOX_OUT_OF_MEMORY));
     (void)box.Execute();
-}
-
-// The entry without blanks, signs and separators: when only digits remain it is a number.
-bool HasOnlyDigitsBesideSeparators(const String& entry, char decimalSep, char thousandSep,
-                                   bool& anyDigit)
-{
-    anyDigit = false;
-    for (uint16_t i = 0; i < entry.Len(); ++i) {
-        const char ch = entry.GetChar(i);
-        if (ch == ' ' || ch == '-' || ch == '+' || ch == decimalSep || ch == thousandSep)
-            continue;
-        if (!String::IsDigitChar(ch))
-            return false;
-        anyDigit = true;
-    }
-    return true;
-}
-
-// The number of an entry: blanks and thousands separators dropped, the first decimal separator
-// made ".", then read like strtod reads (0 when no number starts the text). False when the
-// digits overflow a double: such an entry is kept as typed.
-bool ReadEntryNumber(const String& entry, char decimalSep, char thousandSep, double& number)
-{
-    String text;
-    bool decimalSeen = false;
-    for (uint16_t i = 0; i < entry.Len(); ++i) {
-        const char ch = entry.GetChar(i);
-        if (ch == ' ' || (ch == thousandSep && ch != decimalSep))
-            continue;
-        if (ch == decimalSep && !decimalSeen) {
-            text.Append('.');
-            decimalSeen = true;
-            continue;
-        }
-        text.Append(ch);
-    }
-    size_t consumed = 0;
-    number = 0.0;
-    if (!ParseDouble(text.GetStr(), text.Len(), number, consumed))
-        number = 0.0;
-    return std::isfinite(number);
 }
 
 } // namespace
@@ -79,65 +36,17 @@ void SheetWindow::CommitEntry(const String& entry, const Pair& pos)
     if (!cell) {
         ShowOutOfMemory(this);
     } else if (!entry.IsEmpty()) {
-        if (entry.GetChar(0) == '=')
-            StoreFormula(*cell, entry, pos);
-        else
-            StoreConstant(*cell, entry);
+        FormulaCompiler* compiler = GetSheetApp() ? GetSheetApp()->GetCompiler() : nullptr;
+        const EntryResult result = StoreEntry(*cell, entry, pos, compiler, International());
+        if (result == ENTRY_SYNTAX_ERROR) {
+            InfoBox box(this, String(SYNTAX_ERROR));
+            (void)box.Execute();
+        } else if (result == ENTRY_NO_MEMORY) {
+            ShowOutOfMemory(this);
+        }
     }
     Recalculate(true);
     m_model.SetModified(true);
-}
-
-void SheetWindow::StoreFormula(Cell& cell, const String& entry, const Pair& pos)
-{
-    FormulaCompiler* compiler = GetSheetApp() ? GetSheetApp()->GetCompiler() : nullptr;
-    const int16_t result = compiler ? compiler->Compile(entry.Copy(1), pos) : int16_t(CE_CLOSE);
-    if (result != CE_NONE) {
-        InfoBox box(this, String(SYNTAX_ERROR));
-        (void)box.Execute();
-        // Kept as text with a leading quote, so the entry is not lost and can be corrected.
-        cell.SetText(String('"') + entry);
-        cell.ReleaseCode();
-        return;
-    }
-    const uint16_t length = compiler->GetCodeLength();
-    if (cell.HasFormula() && cell.GetCodeLength() == length) {
-        std::memcpy(cell.code, compiler->GetCode(), length);
-    } else if (!cell.SetCode(compiler->GetCode(), length)) {
-        ShowOutOfMemory(this);
-        cell.SetText(String('"') + entry); // as after a syntax error: text, no code
-        return;
-    }
-    // The formula waits for the recalculation and shows nothing until then.
-    cell.value.SetPending();
-    cell.flags = uint8_t(cell.flags & ~CF_COMPUTED);
-}
-
-void SheetWindow::StoreConstant(Cell& cell, const String& entry)
-{
-    const International international;
-    const char decimalSep = international.GetNumDecimalSep();
-    const char thousandSep = international.GetNumThousandSep();
-    bool anyDigit = false;
-    const bool numeric = HasOnlyDigitsBesideSeparators(entry, decimalSep, thousandSep, anyDigit);
-    bool onlySeparators = true;
-    for (uint16_t i = 0; i < entry.Len() && onlySeparators; ++i) {
-        const char ch = entry.GetChar(i);
-        onlySeparators =
-            ch == ' ' || ch == '-' || ch == '+' || ch == decimalSep || ch == thousandSep;
-    }
-    if (onlySeparators)
-        return; // blanks, signs and separators alone store nothing
-    cell.ReleaseCode();
-    double number = 0.0;
-    if (numeric && anyDigit && ReadEntryNumber(entry, decimalSep, thousandSep, number)) {
-        cell.SetNumber(number);
-        return;
-    }
-    if (entry.GetChar(0) == '"')
-        cell.SetText(entry.Copy(1));
-    else
-        cell.SetText(entry);
 }
 
 void SheetWindow::Recalculate(bool repaint)

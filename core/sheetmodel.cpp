@@ -4,7 +4,9 @@
 #include "toolkit/tools/memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +17,15 @@ const int64_t MAX_CELL_SIZE_PX = 65534; // the largest even size a u16 holds
 int32_t EvenSize(int64_t size)
 {
     return int32_t(std::clamp<int64_t>(size, 0, MAX_CELL_SIZE_PX)) & ~1;
+}
+
+// Sets every size of a table by doubling copies: a dozen steps for the 8192 rows, where a
+// loop over them costs a check per row in the instrumented test builds.
+template <size_t N> void FillSizes(uint16_t (&sizes)[N], uint16_t size)
+{
+    sizes[0] = size;
+    for (size_t done = 1; done < N; done *= 2)
+        std::memcpy(sizes + done, sizes, std::min(done, N - done) * sizeof(uint16_t));
 }
 
 // Suspends the out-of-memory handler for its lifetime and then restores the state it found,
@@ -62,8 +73,9 @@ void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCell
 
     const uint16_t width = uint16_t(EvenSize(int64_t(charWidth) * DEFAULT_COLUMN_CHARS));
     const uint16_t height = uint16_t(EvenSize(rowHeight));
-    std::fill(std::begin(m_columnWidths), std::end(m_columnWidths), width);
-    std::fill(std::begin(m_rowHeights), std::end(m_rowHeights), height);
+    FillSizes(m_columnWidths, width);
+    FillSizes(m_rowHeights, height);
+    m_sizedRowCount = 0;
     m_maxCellSize = Pair(EvenSize(maxCellSize.A()), EvenSize(maxCellSize.B()));
     m_defaultCellSize = Pair(width, height);
 
@@ -99,11 +111,8 @@ void SheetModel::InitSheetDefault()
 
 void SheetModel::Clear()
 {
-    for (uint32_t key = 0; key < BLOCK_COUNT; ++key) {
-        delete m_blocks[key]; // each record releases its value and code
-        m_blocks[key] = nullptr;
-    }
-    m_blockCount = 0;
+    for (uint32_t key = NextBlockKey(0); key < BLOCK_COUNT; key = NextBlockKey(key + 1))
+        ReleaseBlock(key); // each record releases its value and code
     for (uint32_t i = 0; i < m_columnDefaults.Count(); ++i)
         delete m_columnDefaults.GetObject(i);
     m_columnDefaults.Clear();
@@ -249,8 +258,34 @@ void SheetModel::RemoveCell(const Pair& pos)
 void SheetModel::ReleaseBlock(uint32_t key)
 {
     delete m_blocks[key];
-    m_blocks[key] = nullptr;
-    --m_blockCount;
+    SetBlock(key, nullptr);
+}
+
+void SheetModel::SetBlock(uint32_t key, CellBlock* block)
+{
+    const uint64_t bit = uint64_t(1) << (key % 64);
+    if (m_blocks[key] == nullptr && block != nullptr) {
+        ++m_blockCount;
+        m_blockMap[key / 64] |= bit;
+    } else if (m_blocks[key] != nullptr && block == nullptr) {
+        --m_blockCount;
+        m_blockMap[key / 64] &= ~bit;
+    }
+    m_blocks[key] = block;
+}
+
+uint32_t SheetModel::NextBlockKey(uint32_t key) const
+{
+    if (key >= BLOCK_COUNT)
+        return BLOCK_COUNT;
+    uint32_t word = key / 64;
+    uint64_t bits = m_blockMap[word] & (~uint64_t(0) << (key % 64));
+    while (bits == 0) {
+        if (++word == BLOCK_COUNT / 64)
+            return BLOCK_COUNT;
+        bits = m_blockMap[word];
+    }
+    return word * 64 + uint32_t(std::countr_zero(bits));
 }
 
 CellBlock* SheetModel::AllocateBlock(int32_t column, int32_t row)
@@ -263,8 +298,7 @@ CellBlock* SheetModel::AllocateBlock(int32_t column, int32_t row)
     CellBlock* block = TryNew<CellBlock>();
     if (!block)
         return nullptr;
-    m_blocks[key] = block;
-    ++m_blockCount;
+    SetBlock(key, block);
     return block;
 }
 
@@ -294,8 +328,7 @@ bool SheetModel::AllocateAreaBlocks(const Rectangle& area)
                 }
                 return false;
             }
-            m_blocks[key] = block;
-            ++m_blockCount;
+            SetBlock(key, block);
             made.set(key);
         }
     }
@@ -308,10 +341,10 @@ void SheetModel::StartIteration()
 {
     m_iterKey = BLOCK_COUNT;
     m_iterSlot = 0;
-    for (uint32_t key = BLOCK_COUNT; key-- > 0;) {
-        if (m_blocks[key]) {
-            m_iterLastKey = key;
-            m_iterKey = 0;
+    for (uint32_t word = BLOCK_COUNT / 64; word-- > 0;) {
+        if (m_blockMap[word]) {
+            m_iterLastKey = word * 64 + 63 - uint32_t(std::countl_zero(m_blockMap[word]));
+            m_iterKey = NextBlockKey(0);
             return;
         }
     }
@@ -328,7 +361,7 @@ Cell* SheetModel::NextMatching(bool formulasOnly)
                     return &cell;
             }
         }
-        ++m_iterKey;
+        m_iterKey = NextBlockKey(m_iterKey + 1);
         m_iterSlot = 0;
     }
     return nullptr;
@@ -358,10 +391,8 @@ Cell* SheetModel::NextFormulaCell()
 
 void SheetModel::ClearComputedFlags()
 {
-    for (CellBlock* block : m_blocks) {
-        if (!block)
-            continue;
-        for (Cell& cell : block->cells) {
+    for (uint32_t key = NextBlockKey(0); key < BLOCK_COUNT; key = NextBlockKey(key + 1)) {
+        for (Cell& cell : m_blocks[key]->cells) {
             if (cell.IsPresent() && cell.HasFormula())
                 cell.flags &= uint8_t(~CF_COMPUTED);
         }
@@ -405,7 +436,10 @@ void SheetModel::SetRowHeight(int32_t row, int32_t height)
 {
     if (row < 0 || row >= MAX_ROWS)
         return;
+    const bool wasSized = m_rowHeights[row] != m_defaultCellSize.B();
     m_rowHeights[row] = uint16_t(std::min(EvenSize(height), m_maxCellSize.B()));
+    const bool isSized = m_rowHeights[row] != m_defaultCellSize.B();
+    m_sizedRowCount = m_sizedRowCount + uint32_t(isSized) - uint32_t(wasSized);
 }
 
 Rectangle SheetModel::UpdateVisibleRange(const Pair& windowSize)

@@ -195,6 +195,8 @@ public:
     void SetRowHeight(int32_t row, int32_t height);
     /// The column width and row height Reset gave (the file writers store only other sizes).
     const Pair& GetDefaultCellSize() const { return m_defaultCellSize; }
+    /// Rows whose height differs from the default one (a writer stops looking after them).
+    uint32_t GetSizedRowCount() const { return m_sizedRowCount; }
     /// The largest column width (A) and row height (B).
     const Pair& GetMaxCellSize() const { return m_maxCellSize; }
     /// Stores the grid pane's size and computes the last visible column and row: the first
@@ -449,6 +451,9 @@ private:
     void InitSheetDefault();
     void GrowUsedArea(int32_t column, int32_t row);
     void ReleaseBlock(uint32_t key);
+    void SetBlock(uint32_t key, CellBlock* block); // keeps the count and the map in step
+    /// The first key from key on that has a block; BLOCK_COUNT when none has.
+    uint32_t NextBlockKey(uint32_t key) const;
     Cell* GetOrCreateDefault(Table<Cell>& table, uint32_t key, const Pair& pos);
     void StartIteration();
     Cell* NextMatching(bool formulasOnly);
@@ -457,6 +462,7 @@ private:
 
     uint16_t m_columnWidths[MAX_COLUMNS] = {};
     uint16_t m_rowHeights[MAX_ROWS] = {};
+    uint32_t m_sizedRowCount = 0; // rows of m_rowHeights other than m_defaultCellSize.B()
     Pair m_columnBounds;
     Pair m_rowBounds;
     Pair m_cursor;
@@ -482,6 +488,9 @@ private:
     // index and an insertion infallible; m_blockCount counts the entries.
     CellBlock* m_blocks[BLOCK_COUNT] = {};
     uint32_t m_blockCount = 0;
+    // A bit per key that has a block, so that walks skip the empty parts of the grid in
+    // steps of 64 keys.
+    uint64_t m_blockMap[BLOCK_COUNT / 64] = {};
     Table<Cell> m_columnDefaults; // keyed by column
     Table<Cell> m_rowDefaults;    // keyed by row
     List<Font> m_fonts;           // font n at position n; font 0 is m_defaultFont

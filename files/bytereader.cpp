@@ -4,11 +4,10 @@
 
 namespace {
 
-const size_t BUFFER_SIZE = 64 * 1024;
-
 } // namespace
 
-ByteReader::ByteReader(Stream& stream) : m_stream(stream), m_buffer(BUFFER_SIZE)
+ByteReader::ByteReader(Stream& stream)
+    : m_stream(stream), m_buffer(std::make_unique_for_overwrite<uint8_t[]>(BUFFER_SIZE))
 {
     m_base = stream.Tell();
     if (!stream.IsOk())
@@ -31,8 +30,8 @@ bool ByteReader::Refill()
         m_error = SE_EOF;
         return false;
     }
-    const size_t count = size_t(std::min<uint64_t>(remaining, m_buffer.size()));
-    if (!m_stream.ReadBytes(m_buffer.data(), count)) {
+    const size_t count = size_t(std::min<uint64_t>(remaining, BUFFER_SIZE));
+    if (!m_stream.ReadBytes(m_buffer.get(), count)) {
         m_error = m_stream.GetError() != SE_NONE ? m_stream.GetError() : SE_READ;
         return false;
     }

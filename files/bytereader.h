@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 /// Reads a Stream through a buffer of its own, so that the codecs can take their fields one by
 /// one without a virtual call per byte. Every read delivers exactly what it asks for or fails;
@@ -74,7 +74,9 @@ private:
     bool Refill();
 
     Stream& m_stream;
-    std::vector<uint8_t> m_buffer;
+    // Not cleared: only the bytes before the fill mark are ever read.
+    static constexpr size_t BUFFER_SIZE = 64 * 1024;
+    std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_pos = 0;    // next byte in the buffer
     size_t m_end = 0;    // bytes loaded
     uint64_t m_base = 0; // stream offset of m_buffer[0]

@@ -4,11 +4,10 @@
 
 namespace {
 
-const size_t BUFFER_SIZE = 64 * 1024;
-
 } // namespace
 
-ByteWriter::ByteWriter(Stream& stream) : m_stream(stream), m_buffer(BUFFER_SIZE)
+ByteWriter::ByteWriter(Stream& stream)
+    : m_stream(stream), m_buffer(std::make_unique_for_overwrite<uint8_t[]>(BUFFER_SIZE))
 {
     m_base = stream.Tell();
     if (!stream.IsOk())
@@ -19,7 +18,7 @@ void ByteWriter::Drain()
 {
     if (m_used == 0)
         return;
-    if (m_error == SE_NONE && !m_stream.WriteBytes(m_buffer.data(), m_used))
+    if (m_error == SE_NONE && !m_stream.WriteBytes(m_buffer.get(), m_used))
         m_error = m_stream.GetError() != SE_NONE ? m_stream.GetError() : SE_WRITE;
     m_base += m_used;
     m_used = 0;
@@ -31,12 +30,12 @@ void ByteWriter::WriteBytes(const void* data, size_t size)
         return;
     const auto* src = static_cast<const uint8_t*>(data);
     while (size > 0) {
-        if (m_used == m_buffer.size()) {
+        if (m_used == BUFFER_SIZE) {
             Drain();
             if (m_error != SE_NONE)
                 return;
         }
-        const size_t take = std::min(size, m_buffer.size() - m_used);
+        const size_t take = std::min(size, BUFFER_SIZE - m_used);
         std::memcpy(&m_buffer[m_used], src, take);
         m_used += take;
         src += take;

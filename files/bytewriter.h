@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
-#include <vector>
 
 /// Writes a Stream through a buffer of its own. Writing never reports per field: the first
 /// failure of the stream is sticky, every later write does nothing, and the writer checks
@@ -21,7 +21,7 @@ public:
     // Fields, little-endian
     void WriteU8(uint8_t v)
     {
-        if (m_used < m_buffer.size())
+        if (m_used < BUFFER_SIZE)
             m_buffer[m_used++] = v;
         else
             WriteBytes(&v, 1);
@@ -52,7 +52,7 @@ private:
         uint8_t bytes[sizeof(T)];
         for (size_t i = 0; i < sizeof(T); ++i)
             bytes[i] = static_cast<uint8_t>(u >> (8 * i));
-        if (m_buffer.size() - m_used >= sizeof(T)) {
+        if (BUFFER_SIZE - m_used >= sizeof(T)) {
             std::memcpy(&m_buffer[m_used], bytes, sizeof(T));
             m_used += sizeof(T);
         } else {
@@ -62,7 +62,9 @@ private:
     void Drain(); // the buffer to the stream
 
     Stream& m_stream;
-    std::vector<uint8_t> m_buffer;
+    // Not cleared: only the bytes before the fill mark are ever read.
+    static constexpr size_t BUFFER_SIZE = 64 * 1024;
+    std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_used = 0;
     uint64_t m_base = 0; // stream offset of m_buffer[0]
     StreamError m_error = SE_NONE;

@@ -5,10 +5,19 @@
 #include "toolkit/tools/string.h"
 
 #include <algorithm>
+#include <cstring>
 
 CsvWriter::CsvWriter(Stream& stream, SheetModel& sheet, const CsvSeparators& separators)
     : m_out(stream), m_sheet(sheet), m_separators(separators)
 {
+}
+
+void CsvWriter::WriteSeparators(int32_t count)
+{
+    char run[64];
+    std::memset(run, m_separators.list, sizeof(run));
+    for (; count > 0; count -= int32_t(sizeof(run)))
+        m_out.WriteBytes(run, std::min<size_t>(size_t(count), sizeof(run)));
 }
 
 bool CsvWriter::Export()
@@ -20,14 +29,27 @@ bool CsvWriter::Export()
         const int32_t bottom = std::min<int32_t>(used.Bottom(), MAX_ROWS - 1);
         // From (0, 0), so that the first field of the file is always cell A1.
         for (int32_t row = 0; row <= bottom && m_out.IsOk(); ++row) {
-            for (int32_t column = 0; column <= right; ++column) {
-                if (const Cell* cell = m_sheet.GetCell(column, row)) {
-                    const String text = cell->GetDisplayText();
-                    m_out.WriteBytes(text.GetStr(), text.Len());
+            // The separators owed before the next field that has text; a block that is not
+            // there has eight empty fields in this row.
+            int32_t owed = 0;
+            for (int32_t column = 0; column <= right;) {
+                const int32_t blockEnd =
+                    std::min(right, (column / BLOCK_COLUMNS + 1) * BLOCK_COLUMNS - 1);
+                if (!m_sheet.GetBlock(column, row)) {
+                    owed += blockEnd - column + 1;
+                    column = blockEnd + 1;
+                    continue;
                 }
-                if (column < right)
-                    m_out.WriteU8(uint8_t(m_separators.list));
+                for (; column <= blockEnd; ++column, ++owed) {
+                    if (const Cell* cell = m_sheet.GetCell(column, row)) {
+                        WriteSeparators(owed);
+                        owed = 0;
+                        const String text = cell->GetDisplayText();
+                        m_out.WriteBytes(text.GetStr(), text.Len());
+                    }
+                }
             }
+            WriteSeparators(owed - 1); // none after the last column
             m_out.WriteU8('\r');
             m_out.WriteU8('\n');
         }

@@ -22,6 +22,8 @@ public:
     const ErrInfo& GetError() const { return m_error; }
 
 private:
+    void WriteSeparators(int32_t count);
+
     ByteWriter m_out;
     SheetModel& m_sheet;
     CsvSeparators m_separators;

@@ -78,10 +78,12 @@ void DocWriter::WriteSizes()
         m_out.WriteU16(uint16_t(column));
         m_out.WriteU16(m_scale.PixelToTenthMmX(width));
     }
-    for (int32_t row = 0; row < MAX_ROWS; ++row) {
+    uint32_t sizedRows = m_sheet.GetSizedRowCount();
+    for (int32_t row = 0; sizedRows > 0 && row < MAX_ROWS; ++row) {
         const uint16_t height = m_sheet.GetRowHeight(row);
         if (height == standard.B())
             continue;
+        --sizedRows;
         m_out.WriteU16(REC_ROW_HEIGHT);
         m_out.WriteU16(uint16_t(row));
         m_out.WriteU16(m_scale.PixelToTenthMmY(height));

@@ -58,7 +58,7 @@ bool WksReader::Probe(const uint8_t* head, size_t length)
 
 WksReader::WksReader(Stream& stream, SheetModel& sheet, int32_t columnUnitWidth,
                      uint8_t currencyDigits)
-    : m_in(stream), m_sheet(sheet), m_body(MAX_BODY),
+    : m_in(stream), m_sheet(sheet), m_body(std::make_unique_for_overwrite<uint8_t[]>(MAX_BODY)),
       m_columnUnit(std::max<int32_t>(columnUnitWidth, 1)), m_currencyDigits(currencyDigits)
 {
 }
@@ -116,7 +116,7 @@ bool WksReader::ReadRecordHeader(uint16_t& type, uint16_t& length)
     if (!m_in.ReadU16(readType) || !m_in.ReadU16(readLength))
         return Fail(ReadErrCode(m_in.GetError()), "record header cut short");
     m_recordType = readType;
-    if (!m_in.ReadBytes(m_body.data(), readLength))
+    if (!m_in.ReadBytes(m_body.get(), readLength))
         return Fail(ReadErrCode(m_in.GetError()), "record body cut short");
     type = readType;
     length = readLength;

@@ -4,7 +4,7 @@
 #include "files/errinfo.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct Cell;
 class SheetModel;
@@ -56,7 +56,9 @@ private:
 
     ByteReader m_in;
     SheetModel& m_sheet;
-    std::vector<uint8_t> m_body; // the body of the record just read; room for any length
+    // The body of the record just read; room for any length. Not cleared: only the bytes of
+    // the record's own length are read.
+    std::unique_ptr<uint8_t[]> m_body;
     int32_t m_columnUnit;
     uint8_t m_currencyDigits;
     bool m_wk1 = false;

@@ -320,6 +320,30 @@ TEST(SheetModel, IterationSurvivesRemovingTheCurrentCell)
     EXPECT_EQ(model->GetBlockCount(), 0u);
 }
 
+TEST(SheetModel, IterationAndClearFindBlocksAnywhereOnTheGrid)
+{
+    // Block keys 0, 63, 64, 1023, 4096 and 8191: either side of the map's 64-key words, and the
+    // grid's last block.
+    auto model = MakeModel();
+    const Pair cells[] = {{255, 8191}, {0, 0}, {248, 32 * 31}, {248, 32}, {0, 64}, {0, 32 * 128}};
+    for (const Pair& p : cells)
+        ASSERT_NE(model->GetOrCreateCell(p.A(), p.B()), nullptr);
+    EXPECT_EQ(Positions(*model), "0:0 248:32 0:64 248:992 0:4096 255:8191 ");
+    GiveCode(*model->GetCell(255, 8191));
+    EXPECT_EQ(Positions(*model, true), "255:8191 ");
+
+    model->RemoveCell(Pair(255, 8191));
+    model->RemoveCell(Pair(0, 0));
+    EXPECT_EQ(Positions(*model), "248:32 0:64 248:992 0:4096 ");
+    EXPECT_EQ(Positions(*model, true), "");
+
+    model->Clear();
+    EXPECT_EQ(model->GetBlockCount(), 0u);
+    EXPECT_EQ(model->FirstCell(), nullptr);
+    ASSERT_NE(model->GetOrCreateCell(7, 8191), nullptr); // the map starts afresh
+    EXPECT_EQ(Positions(*model), "7:8191 ");
+}
+
 TEST(SheetModel, ClearComputedFlagsTouchesOnlyFormulas)
 {
     auto model = MakeModel();
@@ -367,6 +391,23 @@ TEST(SheetModel, SizesAreEvenAndCapped)
         EXPECT_EQ(model->GetColumnWidth(7), c.width);
         EXPECT_EQ(model->GetRowHeight(8191), c.height);
     }
+}
+
+TEST(SheetModel, SizedRowsCountOnlyHeightsOtherThanTheDefault)
+{
+    auto model = MakeModel(); // rows 18 pixels
+    EXPECT_EQ(model->GetSizedRowCount(), 0u);
+    model->SetRowHeight(5, 30);
+    model->SetRowHeight(8191, 40);
+    model->SetRowHeight(5, 32); // still one row
+    EXPECT_EQ(model->GetSizedRowCount(), 2u);
+    model->SetRowHeight(5, 19); // rounds down to the default
+    EXPECT_EQ(model->GetSizedRowCount(), 1u);
+    model->SetRowHeight(-1, 40);
+    model->SetRowHeight(8192, 40);
+    EXPECT_EQ(model->GetSizedRowCount(), 1u);
+    model->Reset(10, 20, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
+    EXPECT_EQ(model->GetSizedRowCount(), 0u);
 }
 
 TEST(SheetModel, SizesOutsideTheGridChangeNothing)

@@ -201,6 +201,13 @@ TEST(CsvExport, WritesTheUsedAreaFromA1)
     fixed->decimals = 2;
     GiveCode(*sheet->GetOrCreateCell(1, 0), RefPlusCode(-1, 0, 1)); // pending: empty
     EXPECT_EQ(Export(*sheet, GERMAN), "1.234,50;;\r\n;x;\r\n;;y\r\n");
+
+    // Empty fields where no cell is, across blocks of the store and up to the last column.
+    sheet->GetOrCreateCell(255, 1)->SetText(String("z"));
+    sheet->GetOrCreateCell(70, 2)->SetText(String("w"));
+    const std::string gaps = Export(*sheet, GERMAN);
+    EXPECT_EQ(gaps, "1.234,50" + std::string(255, ';') + "\r\n;x" + std::string(254, ';') +
+                        "z\r\n;;y" + std::string(68, ';') + "w" + std::string(185, ';') + "\r\n");
     Cell::ResetDisplayFormat(International());
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The file is text, one key per line in tree order (a parent before its children, children
@@ -27,12 +28,40 @@ constexpr size_t MAX_DEPTH = 64;    // names in one path
 constexpr size_t MAX_KEYS = 200000; // keys read from a file
 constexpr size_t MAX_LINE = 3 * (MAX_VALUE + MAX_DEPTH * (MAX_NAME + 1)) + 16;
 
+// Names compare without regard to case.
+struct NamesEqual
+{
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (String::ToLowerChar(a[i]) != String::ToLowerChar(b[i]))
+                return false;
+        return true;
+    }
+};
+
+struct NameHash
+{
+    size_t operator()(const std::string& name) const
+    {
+        size_t hash = 14695981039346656037u; // FNV-1a over the lower-case bytes
+        for (char c : name)
+            hash = (hash ^ uint8_t(String::ToLowerChar(c))) * 1099511628211u;
+        return hash;
+    }
+};
+
 struct Node
 {
     std::string name;
     bool hasValue = false;
     std::string value;
-    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::unique_ptr<Node>> children; // in the order they were made
+    // The children by name, without regard to case: a lookup costs the same however many
+    // there are.
+    std::unordered_map<std::string, Node*, NameHash, NamesEqual> byName;
 };
 
 using Path = std::vector<std::string>;
@@ -55,22 +84,10 @@ State& GetState()
     return state;
 }
 
-bool NamesEqual(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (String::ToLowerChar(a[i]) != String::ToLowerChar(b[i]))
-            return false;
-    return true;
-}
-
 Node* FindChild(Node& node, const std::string& name)
 {
-    for (auto& child : node.children)
-        if (NamesEqual(child->name, name))
-            return child.get();
-    return nullptr;
+    const auto it = node.byName.find(name);
+    return it == node.byName.end() ? nullptr : it->second;
 }
 
 /// Splits at "\" and skips empty names; false when a name or the depth is too long.
@@ -117,6 +134,7 @@ Node* MakeNode(State& state, const Path& path, bool& created)
             node->children.push_back(std::make_unique<Node>());
             child = node->children.back().get();
             child->name = name;
+            node->byName.emplace(name, child);
             created = true;
             ++state.keyCount;
         }
@@ -231,26 +249,18 @@ void ReadLine(State& state, const std::string& line)
     }
 }
 
-void Load(State& state)
+// The lines of a database file: the header first (another first line is not our file, and the
+// tree stays empty), then one key per line; a line too long, or not ended by LF, is skipped.
+void ParseText(State& state, const char* data, size_t size)
 {
-    if (state.loaded)
-        return;
-    state.loaded = true;
-    state.root.children.clear();
-    state.keyCount = 0;
-    const std::string file = CurrentFile(state);
-    if (file.empty())
-        return;
-    FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f)
-        return;
     std::string line;
     bool headerSeen = false;
     bool tooLong = false;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
         if (c != '\n') {
             if (line.size() < MAX_LINE)
-                line += static_cast<char>(c);
+                line += c;
             else
                 tooLong = true;
             continue;
@@ -258,14 +268,49 @@ void Load(State& state)
         if (!headerSeen) {
             headerSeen = true;
             if (line != FILE_HEADER)
-                break; // not our file: start empty
+                return; // not our file: start empty
         } else if (!tooLong) {
             ReadLine(state, line);
         }
         line.clear();
         tooLong = false;
     }
+}
+
+std::string MakeText(const State& state)
+{
+    std::string text = FILE_HEADER;
+    text += '\n';
+    WriteNode(state.root, std::string(), text);
+    return text;
+}
+
+void Clear(State& state)
+{
+    state.handles.clear();
+    state.root.children.clear();
+    state.root.byName.clear();
+    state.keyCount = 0;
+}
+
+void Load(State& state)
+{
+    if (state.loaded)
+        return;
+    state.loaded = true;
+    Clear(state);
+    const std::string file = CurrentFile(state);
+    if (file.empty())
+        return;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return;
+    std::string bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), f)) > 0;)
+        bytes.append(chunk, n);
     std::fclose(f);
+    ParseText(state, bytes.data(), bytes.size());
 }
 
 void MakeParentDirs(const std::string& file)
@@ -280,9 +325,7 @@ bool Save(State& state)
     const std::string file = CurrentFile(state);
     if (file.empty())
         return true;
-    std::string text = FILE_HEADER;
-    text += '\n';
-    WriteNode(state.root, std::string(), text);
+    const std::string text = MakeText(state);
     MakeParentDirs(file);
     // Written beside the old file and moved over it, so a failed write never loses the tree.
     const std::string temp = file + ".tmp";
@@ -451,12 +494,14 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
     const std::string last = path.back();
     path.pop_back();
     Node* parent = FindNode(state.root, path);
-    if (!parent || !FindChild(*parent, last))
+    Node* child = parent ? FindChild(*parent, last) : nullptr;
+    if (!child)
         return REG_ERROR_BADKEY;
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
+    parent->byName.erase(child->name);
     for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
-        if (NamesEqual((*it)->name, last)) {
+        if (it->get() == child) {
             parent->children.erase(it);
             break;
         }
@@ -475,10 +520,23 @@ void RegDb::SetFile(const String& path)
     State& state = GetState();
     state.fileChosen = true;
     state.file = path.IsEmpty() ? std::string() : DirEntry(path).GetSystemPath();
-    state.handles.clear();
     state.loaded = false;
-    state.root.children.clear();
-    state.keyCount = 0;
+    Clear(state);
+}
+
+void RegDb::ReadText(const char* data, size_t size)
+{
+    State& state = GetState();
+    Clear(state);
+    state.loaded = true;
+    ParseText(state, data, size);
+}
+
+std::string RegDb::GetText()
+{
+    State& state = GetState();
+    Load(state);
+    return MakeText(state);
 }
 
 void RegDb::FailChangeAfter(int n)

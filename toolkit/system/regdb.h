@@ -5,7 +5,9 @@
 // functions (result 0 for success, else one of the REG_ERROR_* codes).
 #include "toolkit/tools/string.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 /// An open key. HKEY_CLASSES_ROOT is always open; other handles come from RegCreateKey and
 /// RegOpenKey and stay valid until RegCloseKey (a handle is never reused within a run).
@@ -58,6 +60,11 @@ public:
     /// Uses another file from now on (tests: a temporary file); "" keeps the database in
     /// memory only. Open handles are closed and the tree is read again on next use.
     static void SetFile(const String& path);
+    /// Test hook: replaces the tree by what the text of a database file holds, as if the file
+    /// had been read (nothing is written); open handles are closed.
+    static void ReadText(const char* data, size_t size);
+    /// The text the file gets on the next change.
+    static std::string GetText();
     /// Test hook: the n-th following change (set, create of a new key, delete; 1 = the next)
     /// fails with REG_ERROR_CANTWRITE and changes nothing. 0 disarms.
     static void FailChangeAfter(int n);

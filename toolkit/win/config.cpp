@@ -1,8 +1,10 @@
 #include "toolkit/win/config.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ struct Config::Impl
     std::vector<Line> lines;
 
     void Load();
+    void Parse(const char* data, size_t size);
+    std::string GetText() const;
     bool Save() const;
     // The line index of the group header, or -1.
     long FindGroup(const std::string& name) const
@@ -85,7 +89,7 @@ struct Config::Impl
         const long g = FindGroup(group.GetStr());
         if (g < 0)
             return -1;
-        for (size_t i = size_t(g) + 1; i < GroupEnd(g); ++i)
+        for (size_t i = size_t(g) + 1, end = GroupEnd(g); i < end; ++i)
             if (lines[i].kind == Line::KEY && SameName(lines[i].name, key))
                 return long(i);
         return -1;
@@ -94,10 +98,20 @@ struct Config::Impl
 
 void Config::Impl::Load()
 {
-    lines.clear();
     std::ifstream in(path, std::ios::binary);
-    std::string raw;
-    while (in && std::getline(in, raw)) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Parse(text.data(), text.size());
+}
+
+void Config::Impl::Parse(const char* data, size_t size)
+{
+    lines.clear();
+    size_t pos = 0;
+    while (pos < size) {
+        const void* lf = std::memchr(data + pos, '\n', size - pos);
+        const size_t end = lf ? size_t(static_cast<const char*>(lf) - data) : size;
+        std::string raw(data + pos, end - pos);
+        pos = end + 1;
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
         Line line;
@@ -115,6 +129,21 @@ void Config::Impl::Load()
     }
 }
 
+std::string Config::Impl::GetText() const
+{
+    std::string text;
+    for (const Line& line : lines) {
+        if (line.kind == Line::KEY)
+            text += line.name + '=' + line.value;
+        else if (line.kind == Line::GROUP)
+            text += '[' + line.name + ']';
+        else
+            text += line.raw;
+        text += "\r\n";
+    }
+    return text;
+}
+
 bool Config::Impl::Save() const
 {
     std::error_code ec;
@@ -124,14 +153,7 @@ bool Config::Impl::Save() const
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const Line& line : lines) {
-            if (line.kind == Line::KEY)
-                out << line.name << '=' << line.value << "\r\n";
-            else if (line.kind == Line::GROUP)
-                out << '[' << line.name << "]\r\n";
-            else
-                out << line.raw << "\r\n";
-        }
+        out << GetText();
         out.flush();
         if (!out) {
             out.close();
@@ -251,7 +273,7 @@ uint16_t Config::GetKeyCount() const
     if (g < 0)
         return 0;
     uint16_t n = 0;
-    for (size_t i = size_t(g) + 1; i < m_impl->GroupEnd(g); ++i)
+    for (size_t i = size_t(g) + 1, end = m_impl->GroupEnd(g); i < end; ++i)
         n += m_impl->lines[i].kind == Line::KEY;
     return n;
 }
@@ -261,10 +283,20 @@ String Config::GetKeyName(uint16_t index) const
     const long g = m_impl->FindGroup(m_impl->group.GetStr());
     if (g < 0)
         return String();
-    for (size_t i = size_t(g) + 1; i < m_impl->GroupEnd(g); ++i)
+    for (size_t i = size_t(g) + 1, end = m_impl->GroupEnd(g); i < end; ++i)
         if (m_impl->lines[i].kind == Line::KEY && index-- == 0)
             return String(m_impl->lines[i].name.c_str());
     return String();
+}
+
+void Config::ReadText(const char* data, size_t size)
+{
+    m_impl->Parse(data, size);
+}
+
+std::string Config::GetText() const
+{
+    return m_impl->GetText();
 }
 
 String Config::GetPathName() const

@@ -2,8 +2,10 @@
 // Settings in an INI file of the user's settings directory.
 #include "toolkit/tools/string.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 /// An INI file: "[group]" lines and "key=value" lines. Group and key names compare without
 /// regard to case; values are trimmed; lines of other groups, comments and unknown lines are
@@ -35,6 +37,11 @@ public:
     uint16_t GetKeyCount() const;
     String GetKeyName(uint16_t index) const;
     String GetPathName() const;
+    /// Takes the settings a file's text holds, as if the file had been read (nothing is
+    /// written until the next WriteKey).
+    void ReadText(const char* data, size_t size);
+    /// The text the file gets on the next write.
+    std::string GetText() const;
 
     static void SetDirectory(const String& directory);
     static String GetDirectory();
