@@ -1,0 +1,184 @@
+// Opening a large Lotus worksheet as a document in a sheet window until it is painted, beside
+// the headless load and recalculation of the same file: what the window adds (status window,
+// message loop, first paint) shows as the difference. The worksheet (8192 rows of 5 numbers
+// and 12 formulas) is written once to a file in the temporary directory; the application runs
+// on the offscreen platform, as the window tests run it.
+#include "app/sheetaccess.h"
+#include "app/sheetapplication.h"
+#include "app/sheetwindow.h"
+#include "core/cell.h"
+#include "core/evaluator.h"
+#include "core/formulacompiler.h"
+#include "core/sheetmodel.h"
+#include "files/wksreader.h"
+#include "files/wkswriter.h"
+#include "toolkit/system/regdb.h"
+#include "toolkit/tools/direntry.h"
+#include "toolkit/tools/international.h"
+#include "toolkit/tools/stream.h"
+#include "toolkit/tools/string.h"
+#include "toolkit/win/font.h"
+#include "toolkit/win/test/testseam.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int32_t ROWS = MAX_ROWS;
+const int32_t NUMBER_COLUMNS = 5;
+const char* const FORMULAS[] = {"SUM(A1:E1)",
+                                "AVG(A1:E1)",
+                                "IF(A1>B1;A1-B1;B1-A1)",
+                                "MAX(A1:E1)-MIN(A1:E1)",
+                                "ROUND(C1/7;2)",
+                                "SQRT(ABS(D1-E1))",
+                                "MOD(A1*100;7)",
+                                "INT(E1/3)",
+                                "B1^2",
+                                "\"R\"&A1",
+                                "F1*G1+H1",
+                                "(A1+B1)*(C1-D1)/2"};
+const int32_t FORMULA_COLUMNS = int32_t(sizeof(FORMULAS) / sizeof(FORMULAS[0]));
+
+double NumberAt(int32_t column, int32_t row)
+{
+    return double((row * 7919 + column * 104729) % 100000) / 100.0;
+}
+
+std::unique_ptr<SheetModel> MakeSheet()
+{
+    auto sheet = std::make_unique<SheetModel>();
+    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
+    return sheet;
+}
+
+std::vector<uint8_t> BuildFile()
+{
+    auto sheet = MakeSheet();
+    for (int32_t row = 0; row < ROWS; ++row)
+        for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
+            sheet->GetOrCreateCell(column, row)->SetNumber(NumberAt(column, row));
+    FormulaCompiler compiler;
+    for (int32_t f = 0; f < FORMULA_COLUMNS; ++f) {
+        const int32_t column = NUMBER_COLUMNS + f;
+        if (compiler.Compile(String(FORMULAS[f]), Pair(column, 0)) != 0)
+            return {};
+        for (int32_t row = 0; row < ROWS; ++row)
+            if (!sheet->GetOrCreateCell(column, row)
+                     ->SetCode(compiler.GetCode(), compiler.GetCodeLength()))
+                return {};
+    }
+    MemoryStream out;
+    WksWriter writer(out, *sheet, true, 8);
+    return writer.WriteAll() ? out.GetData() : std::vector<uint8_t>();
+}
+
+// The application started once, as the program starts it, and the worksheet on disk.
+struct Scene
+{
+    SheetApplication application;
+    std::string path;
+    std::vector<uint8_t> file;
+    bool ready = false;
+
+    Scene()
+    {
+        static int argc = 1;
+        static char name[] = "opendocument_bench";
+        static char* argv[] = {name, nullptr};
+        TestSeam::InitApplication(argc, argv);
+        const DirEntry temp = DirEntry::GetTempDir();
+        const std::string pid = std::to_string(getpid());
+        RegDb::SetFile(temp.Join(String(("tabrix_bench_regdb_" + pid).c_str())).GetFull());
+        path = std::string(
+            temp.Join(String(("tabrix_bench_" + pid + ".wk1").c_str())).GetFull().GetStr());
+        International::SetSystem(International::MakeUS());
+        Cell::ResetDisplayFormat(International::MakeUS());
+        file = BuildFile();
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ready =
+            out && !file.empty() && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+        if (out)
+            ready = std::fclose(out) == 0 && ready;
+        ready = ready && application.Start(1, argv);
+    }
+    ~Scene()
+    {
+        application.Stop();
+        std::remove(path.c_str());
+    }
+};
+
+Scene& GetScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+bool IsLoaded(SheetModel& sheet)
+{
+    const Cell* sum = sheet.GetCell(NUMBER_COLUMNS, ROWS - 1);
+    double expected = 0.0;
+    for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
+        expected += NumberAt(column, ROWS - 1);
+    return sum && sum->value.IsNumber() && sum->value.GetVal() == expected;
+}
+
+void BM_OpenDocumentWindow(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    if (!scene.ready) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    bool loaded = true;
+    for (auto _ : state) {
+        SheetWindow* window = new SheetWindow(String(scene.path.c_str()), String("WK?"));
+        TestSeam::ProcessEvents(); // the first paint
+        state.PauseTiming();
+        loaded = loaded && IsLoaded(GetSheetModel(*window));
+        delete window;
+        TestSeam::ProcessEvents();
+        state.ResumeTiming();
+    }
+    if (!loaded)
+        state.SkipWithError("wrong sheet");
+}
+BENCHMARK(BM_OpenDocumentWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenDocumentHeadless(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    if (!scene.ready || !InitEvaluator()) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    bool loaded = true;
+    for (auto _ : state) {
+        std::unique_ptr<SheetModel> sheet = MakeSheet();
+        FileStream in;
+        if (!in.OpenRead(String(scene.path.c_str()))) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        WksReader reader(in, *sheet, 8, 2);
+        loaded = reader.ReadAll() && loaded;
+        RecomputeSheet(*sheet);
+        state.PauseTiming();
+        loaded = loaded && IsLoaded(*sheet);
+        sheet.reset();
+        state.ResumeTiming();
+    }
+    if (!loaded)
+        state.SkipWithError("wrong sheet");
+}
+BENCHMARK(BM_OpenDocumentHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
