@@ -100,10 +100,7 @@ void SheetWindow::StoreFormula(Cell& cell, const String& entry, const Pair& pos)
         cell.ReleaseCode();
         return;
     }
-    const uint16_t length = compiler->GetCodeLength();
-    if (cell.HasFormula() && cell.GetCodeLength() == length) {
-        std::memcpy(cell.code, compiler->GetCode(), length);
-    } else if (!cell.SetCode(compiler->GetCode(), length)) {
+    if (!cell.ReplaceCode(compiler->GetCode(), compiler->GetCodeLength())) {
         ShowOutOfMemory(this);
         cell.SetText(String('"') + entry); // as after a syntax error: text, no code
         return;

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -515,10 +516,14 @@ void BM_LotusRecalc(benchmark::State& state)
         expected += NumberAt(column, 100);
     if (!sum || sum->value.GetVal() != expected || IsCircular())
         state.SkipWithError("wrong result");
+    // The code the formula cells hold: the bytes of every distinct code block, shared or not.
+    std::set<const uint8_t*> blocks;
     size_t codeBytes = 0;
     for (Cell* cell = sheet->FirstFormulaCell(); cell; cell = sheet->NextFormulaCell())
-        codeBytes += cell->GetCodeLength();
+        if (blocks.insert(cell->code).second)
+            codeBytes += cell->GetCodeLength();
     state.SetItemsProcessed(state.iterations() * FORMULA_COUNT);
+    state.counters["code_blocks"] = double(blocks.size());
     state.counters["code_bytes_per_row"] = double(codeBytes) / ROWS;
 }
 BENCHMARK(BM_LotusRecalc)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // the headless load and recalculation of the same file: what the window adds (status window,
 // message loop, first paint) shows as the difference. The worksheet (8192 rows of 5 numbers
 // and 12 formulas) is written once to a file in the temporary directory; the application runs
-// on the offscreen platform, as the window tests run it.
+// as the program runs it, on the platform QT_QPA_PLATFORM names (offscreen for make bench).
 #include "app/sheetaccess.h"
 #include "app/sheetapplication.h"
 #include "app/sheetwindow.h"
@@ -17,8 +17,10 @@
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
+#include "toolkit/win/config.h"
 #include "toolkit/win/font.h"
-#include "toolkit/win/test/testseam.h"
+#include "toolkit/win/outputdevice.h"
+#include "toolkit/win/toolkitmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,40 +82,31 @@ std::vector<uint8_t> BuildFile()
     return writer.WriteAll() ? out.GetData() : std::vector<uint8_t>();
 }
 
-// The application started once, as the program starts it, and the worksheet on disk.
+// The worksheet on disk, written once, and the settings and registration files of the
+// application kept in the temporary directory.
 struct Scene
 {
-    SheetApplication application;
     std::string path;
-    std::vector<uint8_t> file;
     bool ready = false;
 
     Scene()
     {
-        static int argc = 1;
-        static char name[] = "opendocument_bench";
-        static char* argv[] = {name, nullptr};
-        TestSeam::InitApplication(argc, argv);
         const DirEntry temp = DirEntry::GetTempDir();
         const std::string pid = std::to_string(getpid());
         RegDb::SetFile(temp.Join(String(("tabrix_bench_regdb_" + pid).c_str())).GetFull());
-        path = std::string(
-            temp.Join(String(("tabrix_bench_" + pid + ".wk1").c_str())).GetFull().GetStr());
+        Config::SetDirectory(temp.GetFull());
+        OutputDevice::SetScreenDPI(96);
+        path = temp.Join(String(("tabrix_bench_" + pid + ".wk1").c_str())).GetFull().GetStr();
         International::SetSystem(International::MakeUS());
         Cell::ResetDisplayFormat(International::MakeUS());
-        file = BuildFile();
+        const std::vector<uint8_t> file = BuildFile();
         FILE* out = std::fopen(path.c_str(), "wb");
         ready =
             out && !file.empty() && std::fwrite(file.data(), 1, file.size(), out) == file.size();
         if (out)
             ready = std::fclose(out) == 0 && ready;
-        ready = ready && application.Start(1, argv);
     }
-    ~Scene()
-    {
-        application.Stop();
-        std::remove(path.c_str());
-    }
+    ~Scene() { std::remove(path.c_str()); }
 };
 
 Scene& GetScene()
@@ -131,27 +124,53 @@ bool IsLoaded(SheetModel& sheet)
     return sum && sum->value.IsNumber() && sum->value.GetVal() == expected;
 }
 
+// The program's application object, whose Main runs the timed loop of the benchmark that
+// starts it (ToolkitMain creates the Qt application and calls Main), as the program runs:
+// started, a document opened, the loop turned until the window has painted.
+class BenchApplication : public SheetApplication
+{
+public:
+    void Main(int argc, char* argv[]) override
+    {
+        if (!state || !Start(argc, argv)) {
+            failed = true;
+            return;
+        }
+        const String path(GetScene().path.c_str());
+        for (auto _ : *state) {
+            SheetWindow* window = new SheetWindow(path, String("WK?"));
+            Reschedule(); // the first paint
+            state->PauseTiming();
+            failed = failed || !IsLoaded(GetSheetModel(*window));
+            delete window;
+            Reschedule();
+            state->ResumeTiming();
+        }
+        Stop();
+    }
+
+    benchmark::State* state = nullptr;
+    bool failed = false;
+};
+
+BenchApplication g_application;
+
 void BM_OpenDocumentWindow(benchmark::State& state)
 {
-    Scene& scene = GetScene();
-    if (!scene.ready) {
+    if (!GetScene().ready) {
         state.SkipWithError("set-up failed");
         return;
     }
-    bool loaded = true;
-    for (auto _ : state) {
-        SheetWindow* window = new SheetWindow(String(scene.path.c_str()), String("WK?"));
-        TestSeam::ProcessEvents(); // the first paint
-        state.PauseTiming();
-        loaded = loaded && IsLoaded(GetSheetModel(*window));
-        delete window;
-        TestSeam::ProcessEvents();
-        state.ResumeTiming();
-    }
-    if (!loaded)
-        state.SkipWithError("wrong sheet");
+    static char name[] = "opendocument_bench";
+    char* argv[] = {name, nullptr};
+    g_application.state = &state;
+    ToolkitMain(1, argv);
+    g_application.state = nullptr;
+    if (g_application.failed)
+        state.SkipWithError("the window did not show the sheet");
 }
-BENCHMARK(BM_OpenDocumentWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Once through Main: the Qt application lives for one run of the benchmark function.
+BENCHMARK(BM_OpenDocumentWindow)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenDocumentHeadless(benchmark::State& state)
 {
@@ -179,6 +198,6 @@ void BM_OpenDocumentHeadless(benchmark::State& state)
     if (!loaded)
         state.SkipWithError("wrong sheet");
 }
-BENCHMARK(BM_OpenDocumentHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDocumentHeadless)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -92,8 +92,8 @@ void StoreResult(Cell& cell, const CellValue& value)
 }
 
 // Makes cell the current one with an empty stack, the instruction pointer on its first byte
-// and a clean state word. False when the cell holds no code that may run: none, or code whose
-// last byte is not OP_END (the walk could leave the buffer).
+// and a clean state word. False when the cell holds no code that may run: none, or code that
+// did not pass the validator when it entered the cell (CodeBlock keeps the verdict).
 bool EnterCell(Cell* cell)
 {
     g_eval.current = cell;
@@ -102,11 +102,10 @@ bool EnterCell(Cell* cell)
     g_eval.switched = false;
     SetEvalState(ES_RUN);
     errno = 0;
-    const uint16_t length = cell->GetCodeLength();
-    if (!cell->code || length == 0 || cell->code[length - 1] != OP_END)
+    if (!cell->IsCodeSound())
         return false;
     g_eval.ip = cell->code;
-    g_eval.end = cell->code + length;
+    g_eval.end = cell->code + cell->GetCodeLength();
     return true;
 }
 
@@ -132,12 +131,12 @@ bool FinishCellWithError()
     return FinishCell(error);
 }
 
-// Starts a cell that has not run in this pass. Code that fails validation never runs: the
+// Starts a cell that has not run in this pass. Code that failed validation never runs: the
 // cell's value becomes ERROR (its bytes stay as they are) and the next waiting cell, if any,
 // goes on. False when nothing is left to run.
 bool StartCell(Cell* cell)
 {
-    if (EnterCell(cell) && FormulaCode::Validate(cell->code, cell->GetCodeLength()) == CODE_OK)
+    if (EnterCell(cell))
         return true;
     return FinishCellWithError();
 }

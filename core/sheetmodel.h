@@ -58,6 +58,7 @@ struct CellBlock
 };
 
 class AreaUndo;
+class CodeShare;
 class PasteStage;
 
 /// True when two fonts look the same in a cell: family, pitch, weight, italic, underline,
@@ -431,7 +432,8 @@ private:
     [[nodiscard]] bool PrepareCells(AreaUndo& undo);
     [[nodiscard]] bool MakeAreaCell(int32_t column, int32_t row, AreaUndo& undo);
     // Copy buffer and fonts
-    [[nodiscard]] bool CopyRecordFrom(const Cell& source, int32_t column, int32_t row);
+    [[nodiscard]] bool CopyRecordFrom(const Cell& source, int32_t column, int32_t row,
+                                      CodeShare& share);
     [[nodiscard]] bool CopyAreaFrom(SheetModel& source, const Point& origin);
     [[nodiscard]] bool StagePaste(SheetModel& target, PasteStage& stage);
     [[nodiscard]] bool FindOrAddFontNumber(const Font& font, uint16_t& number);

@@ -1,5 +1,6 @@
 #include "files/csvwriter.h"
 
+#include "core/numberformat.h"
 #include "core/sheetmodel.h"
 #include "files/evalstateguard.h"
 #include "toolkit/tools/string.h"
@@ -18,12 +19,15 @@ bool CsvWriter::Export()
     if (!used.IsEmpty()) {
         const int32_t right = std::min<int32_t>(used.Right(), MAX_COLUMNS - 1);
         const int32_t bottom = std::min<int32_t>(used.Bottom(), MAX_ROWS - 1);
-        // From (0, 0), so that the first field of the file is always cell A1.
+        // From (0, 0), so that the first field of the file is always cell A1. The texts are
+        // written from the cells' own characters or one buffer, nothing is allocated.
+        char buffer[NUMBER_TEXT_CAPACITY];
         for (int32_t row = 0; row <= bottom && m_out.IsOk(); ++row) {
             for (int32_t column = 0; column <= right; ++column) {
                 if (const Cell* cell = m_sheet.GetCell(column, row)) {
-                    const String text = cell->GetDisplayText();
-                    m_out.WriteBytes(text.GetStr(), text.Len());
+                    const char* text = nullptr;
+                    const size_t length = cell->GetDisplayText(buffer, text);
+                    m_out.WriteBytes(text, length);
                 }
                 if (column < right)
                     m_out.WriteU8(uint8_t(m_separators.list));
