@@ -156,6 +156,7 @@ void Cell::SwapContent(Cell& other)
     std::swap(font, other.font);
     std::swap(flags, other.flags);
     std::swap(codeLength, other.codeLength);
+    std::swap(pass, other.pass);
     if (code || other.code) {
         std::swap(code, other.code);
         ++g_codeEpoch;
@@ -191,6 +192,7 @@ bool Cell::SetCode(const uint8_t* bytes, uint16_t length)
     if (code)
         CodeBlock::Release(code);
     code = block;
+    pass = 0;
     ++g_codeEpoch;
     SetCodeLength(length);
     return true;
@@ -219,21 +221,19 @@ void Cell::ShareCode(const uint8_t* block)
         if (code)
             CodeBlock::Release(code);
         code = block;
+        pass = 0;
         ++g_codeEpoch;
     }
     SetCodeLength(CodeBlock::GetLength(code));
 }
 
-bool Cell::IsCodeSound() const
+bool Cell::IsCutCodeSound() const
 {
     if (!code)
         return false;
-    const uint16_t length = GetCodeLength();
-    const uint16_t blockLength = CodeBlock::GetLength(code);
-    if (length == blockLength)
-        return CodeBlock::IsSound(code);
     // A length word changed behind the block's back: only a shorter one stays inside it.
-    return length < blockLength && FormulaCode::Validate(code, length) == CODE_OK;
+    const uint16_t length = GetCodeLength();
+    return length < CodeBlock::GetLength(code) && FormulaCode::Validate(code, length) == CODE_OK;
 }
 
 void Cell::ReleaseCode()

@@ -122,10 +122,15 @@ struct Cell
     uint8_t vertAlign = VA_TOP;
     uint8_t decimals = 0; // for fixed, currency and percent
     CellValue value;
-    uint16_t frame = 0;            // FrameWord
-    uint16_t font = 0;             // number in the sheet's font list; 0 the default font
-    uint8_t flags = 0;             // CellFlags and the background
-    uint16_t codeLength = 0;       // bits 0..10 the length, 11..15 reserved
+    uint16_t frame = 0;      // FrameWord
+    uint16_t font = 0;       // number in the sheet's font list; 0 the default font
+    uint8_t flags = 0;       // CellFlags and the background
+    uint16_t codeLength = 0; // bits 0..10 the length, 11..15 reserved
+    /// The recalculation of the sheet that last wrote CF_COMPUTED and CF_COMPUTING (the
+    /// evaluator's business; 0 for none). During a recalculation those bits mean something only
+    /// when this is the running one, so no pass over the cells clears them first. A record that
+    /// gets code starts at 0.
+    uint32_t pass = 0;
     const uint8_t* code = nullptr; // a CodeBlock, maybe shared; nullptr for a constant
 
     Cell() = default;
@@ -217,7 +222,12 @@ struct Cell
     void ShareCode(const uint8_t* block);
     /// True when the record holds code that passed the validator over its code length: what
     /// the evaluator needs before it runs it.
-    bool IsCodeSound() const;
+    bool IsCodeSound() const
+    {
+        if (code && GetCodeLength() == CodeBlock::GetLength(code))
+            return CodeBlock::IsSound(code);
+        return IsCutCodeSound();
+    }
     /// Drops the code; the length becomes 0. The record is then a constant, and constants are
     /// always computed: CF_COMPUTED is set and CF_COMPUTING cleared.
     void ReleaseCode();
@@ -227,10 +237,11 @@ struct Cell
     static uint32_t GetCodeEpoch();
 
 private:
-    void DropCode(); // releases the block; code becomes nullptr
+    void DropCode();             // releases the block; code becomes nullptr
+    bool IsCutCodeSound() const; // IsCodeSound for a length word other than the block's
 };
 
-// 40 bytes with an 8-byte pointer: the fields before the code pointer take 26 bytes and the
-// pointer's alignment rounds them up to 32. A block holds 256 records, so this is what a full
-// sheet costs per cell.
+// 40 bytes with an 8-byte pointer: the fields before the code pointer take 32 bytes (the pass
+// number fills what the pointer's alignment would leave free). A block holds 256 records, so this
+// is what a full sheet costs per cell.
 static_assert(sizeof(Cell) <= 40, "the cell store's memory budget depends on the record size");

@@ -6,25 +6,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// In front of the bytes; 8 bytes keep the code as aligned as the allocation.
-struct Header
-{
-    uint32_t holders;
-    uint16_t length;
-    uint8_t sound;
-    uint8_t reserved;
-};
-static_assert(sizeof(Header) == 8);
-
-Header* HeaderOf(const uint8_t* code)
-{
-    return reinterpret_cast<Header*>(const_cast<uint8_t*>(code) - sizeof(Header));
-}
-
-} // namespace
-
 const uint8_t* CodeBlock::Create(const uint8_t* bytes, uint16_t length)
 {
     if (!bytes || length == 0 || length > MAX_CODE_LENGTH)
@@ -39,11 +20,6 @@ const uint8_t* CodeBlock::Create(const uint8_t* bytes, uint16_t length)
     return code;
 }
 
-void CodeBlock::Retain(const uint8_t* code)
-{
-    ++HeaderOf(code)->holders;
-}
-
 void CodeBlock::Release(const uint8_t* code)
 {
     if (!code)
@@ -53,26 +29,6 @@ void CodeBlock::Release(const uint8_t* code)
         header->~Header();
         TryFree(header);
     }
-}
-
-uint32_t CodeBlock::GetHolders(const uint8_t* code)
-{
-    return HeaderOf(code)->holders;
-}
-
-uint16_t CodeBlock::GetLength(const uint8_t* code)
-{
-    return HeaderOf(code)->length;
-}
-
-bool CodeBlock::IsSound(const uint8_t* code)
-{
-    return HeaderOf(code)->sound != 0;
-}
-
-uint8_t* CodeBlock::GetWritable(const uint8_t* code)
-{
-    return HeaderOf(code)->holders == 1 ? const_cast<uint8_t*>(code) : nullptr;
 }
 
 void CodeBlock::Revalidate(const uint8_t* code)

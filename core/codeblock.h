@@ -22,19 +22,38 @@ public:
     /// out (an allocation of the program's allocator, with its fault hook).
     static const uint8_t* Create(const uint8_t* bytes, uint16_t length);
     /// One more holder of the block of code (a pointer a record got from Create).
-    static void Retain(const uint8_t* code);
+    static void Retain(const uint8_t* code) { ++HeaderOf(code)->holders; }
     /// One holder less; the last release frees the block. nullptr does nothing.
     static void Release(const uint8_t* code);
 
-    static uint32_t GetHolders(const uint8_t* code);
+    static uint32_t GetHolders(const uint8_t* code) { return HeaderOf(code)->holders; }
     /// The length the block was made with.
-    static uint16_t GetLength(const uint8_t* code);
+    static uint16_t GetLength(const uint8_t* code) { return HeaderOf(code)->length; }
     /// True when the code passed the validator when the block was made (and every change
     /// since kept it so: the reference words, which are all that changes in place, do not
     /// matter to the validator).
-    static bool IsSound(const uint8_t* code);
+    static bool IsSound(const uint8_t* code) { return HeaderOf(code)->sound != 0; }
     /// The bytes to change in place, or nullptr when more than one record holds the block.
-    static uint8_t* GetWritable(const uint8_t* code);
+    static uint8_t* GetWritable(const uint8_t* code)
+    {
+        return HeaderOf(code)->holders == 1 ? const_cast<uint8_t*>(code) : nullptr;
+    }
     /// Checks the code anew after its bytes changed in place.
     static void Revalidate(const uint8_t* code);
+
+private:
+    // In front of the bytes; 8 bytes keep the code as aligned as the allocation.
+    struct Header
+    {
+        uint32_t holders;
+        uint16_t length;
+        uint8_t sound;
+        uint8_t reserved;
+    };
+    static_assert(sizeof(Header) == 8);
+
+    static Header* HeaderOf(const uint8_t* code)
+    {
+        return reinterpret_cast<Header*>(const_cast<uint8_t*>(code) - sizeof(Header));
+    }
 };

@@ -41,6 +41,18 @@ struct EvaluatorState
 
 EvaluatorState g_eval;
 
+// Sets and clears CF_COMPUTED and CF_COMPUTING as the running recalculation: a cell it meets
+// for the first time starts with both clear.
+void SetPassFlags(Cell& cell, uint8_t set, uint8_t clear)
+{
+    uint8_t flags = cell.flags;
+    if (cell.pass != evaluator_detail::g_pass) {
+        flags = static_cast<uint8_t>(flags & ~(CF_COMPUTED | CF_COMPUTING));
+        cell.pass = evaluator_detail::g_pass;
+    }
+    cell.flags = static_cast<uint8_t>((flags | set) & ~clear);
+}
+
 void RaiseCodeFault()
 {
     g_eval.fault = true;
@@ -88,7 +100,7 @@ void StoreResult(Cell& cell, const CellValue& value)
     } else {
         cell.SetValue(value);
     }
-    cell.flags = static_cast<uint8_t>((cell.flags | CF_COMPUTED) & ~CF_COMPUTING);
+    SetPassFlags(cell, CF_COMPUTED, CF_COMPUTING);
 }
 
 // Makes cell the current one with an empty stack, the instruction pointer on its first byte
@@ -119,7 +131,7 @@ bool FinishCell(const CellValue& value)
             return true;
         // A waiting cell ran before, so it has code; should it have none now, it counts as
         // computed with the value it has.
-        next->flags = static_cast<uint8_t>((next->flags | CF_COMPUTED) & ~CF_COMPUTING);
+        SetPassFlags(*next, CF_COMPUTED, CF_COMPUTING);
     }
     return false;
 }
@@ -148,7 +160,7 @@ void AbortRun()
     CellValue& top = EvalStack::Peek(0);
     StoreResult(*g_eval.current, top);
     while (Cell* waiting = g_eval.pending.Pop())
-        waiting->flags = static_cast<uint8_t>(waiting->flags & ~CF_COMPUTING);
+        SetPassFlags(*waiting, 0, CF_COMPUTING);
 }
 
 bool IsTopNonFinite()
@@ -205,6 +217,90 @@ bool AfterOpcode()
     }
     // Reading the top of an empty stack above is a fault too.
     return g_eval.fault ? FinishCellWithError() : true;
+}
+
+// The items most formulas are made of, done here at once when their operands are numbers and
+// so is their result: a reference to a missing cell, a constant or a computed formula holding
+// a number; an integer or a number; the four arithmetic operators; a parenthesis. The result
+// is what their handlers give (there is nothing to report: no state word, no fault, a finite
+// top); everything else is left to the handler, and nothing has changed when this returns
+// false.
+inline bool RunCommonItem(uint8_t opcode)
+{
+    const uint8_t* ip = g_eval.ip;
+    const ptrdiff_t left = g_eval.end - ip; // the item and OP_END must fit
+    const int count = g_eval.count;
+    switch (opcode) {
+    case OP_REF: {
+        if (left <= 5 || count >= STACK_DEPTH)
+            return false;
+        const Cell& current = *g_eval.current;
+        const Cell* cell = g_eval.sheet->GetCell(
+            FormulaCode::DecodeColumn(FormulaCode::ReadWord(ip + 1), current.column),
+            FormulaCode::DecodeRow(FormulaCode::ReadWord(ip + 3), current.row));
+        double number = 0.0;
+        if (cell) {
+            if (!cell->value.IsNumber() || (cell->HasFormula() && !IsComputedInPass(*cell)))
+                return false;
+            number = cell->value.GetVal();
+            if (!std::isfinite(number))
+                return false;
+        }
+        g_eval.slots[count].SetNumber(number);
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 5;
+        return true;
+    }
+    case OP_INTEGER:
+        if (left <= 3 || count >= STACK_DEPTH)
+            return false;
+        g_eval.slots[count].SetNumber(static_cast<int16_t>(FormulaCode::ReadWord(ip + 1)));
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 3;
+        return true;
+    case OP_NUMBER: {
+        if (left <= 9 || count >= STACK_DEPTH)
+            return false;
+        const double number = FormulaCode::ReadNumber(ip + 1);
+        if (!std::isfinite(number))
+            return false;
+        g_eval.slots[count].SetNumber(number);
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 9;
+        return true;
+    }
+    case OP_ADD:
+    case OP_SUB:
+    case OP_MUL:
+    case OP_DIV: {
+        if (count < 2)
+            return false;
+        CellValue& a = g_eval.slots[count - 2];
+        const CellValue& b = g_eval.slots[count - 1];
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        const double x = a.GetVal();
+        const double y = b.GetVal();
+        if (opcode == OP_DIV && y == 0.0)
+            return false;
+        const double r = opcode == OP_ADD   ? x + y
+                         : opcode == OP_SUB ? x - y
+                         : opcode == OP_MUL ? x * y
+                                            : x / y;
+        if (!std::isfinite(r))
+            return false;
+        a.SetNumber(r);
+        g_eval.count = count - 1;
+        g_eval.ip = ip + 1;
+        return true;
+    }
+    case OP_PAREN:
+    case OP_PLUS:
+        g_eval.ip = ip + 1;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Two operands: the left one stays on the stack and takes the result.
@@ -340,121 +436,138 @@ void OpNothing() {}
 void OpConcat()
 {
     Operands op = PopOperands();
-    String text = op.a.GetText();
-    if (const String* right = op.b.GetTextPtr())
-        text.Append(*right);
-    op.a.SetText(text);
+    op.a.Concat(op.b);
+}
+
+// The handlers, and which codes got one of their own (the others keep SetTopError). The marks
+// let the table be checked without comparing function addresses, which some sanitizer builds
+// do not treat as constant.
+struct OpcodeTableBuild
+{
+    std::array<OpcodeHandler, 256> handlers{};
+    std::array<bool, 256> own{};
+
+    constexpr void Set(uint8_t code, OpcodeHandler handler)
+    {
+        handlers[code] = handler;
+        own[code] = true;
+    }
+};
+
+constexpr OpcodeTableBuild BuildOpcodeTable()
+{
+    OpcodeTableBuild table;
+    for (OpcodeHandler& handler : table.handlers)
+        handler = SetTopError;
+    table.Set(OP_NUMBER, PushNumber);
+    table.Set(OP_REF, PushReference);
+    table.Set(OP_RANGE, PushRange);
+    table.Set(OP_END, OpNothing); // never called: RunFormula stops before it
+    table.Set(OP_PAREN, OpNothing);
+    table.Set(OP_INTEGER, PushInteger);
+    table.Set(OP_STRING, PushString);
+    table.Set(OP_NEG, OpNegate);
+    table.Set(OP_ADD, OpAdd);
+    table.Set(OP_SUB, OpSubtract);
+    table.Set(OP_MUL, OpMultiply);
+    table.Set(OP_DIV, OpDivide);
+    table.Set(OP_POW, OpPower);
+    table.Set(OP_EQ, OpEqual);
+    table.Set(OP_NE, OpNotEqual);
+    table.Set(OP_LE, OpLessOrEqual);
+    table.Set(OP_GE, OpGreaterOrEqual);
+    table.Set(OP_LT, OpLess);
+    table.Set(OP_GT, OpGreater);
+    table.Set(OP_AND, OpAnd);
+    table.Set(OP_OR, OpOr);
+    table.Set(OP_NOT, OpNot);
+    table.Set(OP_PLUS, OpNothing);
+    table.Set(OP_CONCAT, OpConcat);
+
+    table.Set(FN_NA, FnNotAvailable);
+    table.Set(FN_ERROR, FnError);
+    table.Set(FN_ABS, FnAbs);
+    table.Set(FN_INT, FnInt);
+    table.Set(FN_SQRT, FnSqrt);
+    table.Set(FN_LOG, FnLog);
+    table.Set(FN_LN, FnLn);
+    table.Set(FN_PI, FnPi);
+    table.Set(FN_SIN, FnSin);
+    table.Set(FN_COS, FnCos);
+    table.Set(FN_TAN, FnTan);
+    table.Set(FN_ATANTWO, FnAtanTwo);
+    table.Set(FN_ATAN, FnAtan);
+    table.Set(FN_ASIN, FnAsin);
+    table.Set(FN_ACOS, FnAcos);
+    table.Set(FN_EXP, FnExp);
+    table.Set(FN_MOD, FnMod);
+    table.Set(FN_CHOOSE, FnChoose);
+    table.Set(FN_ISNA, FnIsNa);
+    table.Set(FN_ISERROR, FnIsError);
+    table.Set(FN_FALSE, FnFalse);
+    table.Set(FN_TRUE, FnTrue);
+    table.Set(FN_RANDOM, FnRandom);
+    table.Set(FN_DATE, FnDate);
+    table.Set(FN_NOW, FnNow);
+    table.Set(FN_PMT, FnPmt);
+    table.Set(FN_PV, FnPv);
+    table.Set(FN_FV, FnFv);
+    table.Set(FN_IF, FnIf);
+    table.Set(FN_DAY, FnDay);
+    table.Set(FN_MONTH, FnMonth);
+    table.Set(FN_YEAR, FnYear);
+    table.Set(FN_ROUND, FnRound);
+    table.Set(FN_TIME, FnTime);
+    table.Set(FN_HOUR, FnHour);
+    table.Set(FN_MINUTE, FnMinute);
+    table.Set(FN_SECOND, FnSecond);
+    table.Set(FN_ISNUMERIC, FnIsNumeric);
+    table.Set(FN_ISTEXT, FnIsText);
+    table.Set(FN_LENGHT, FnLength);
+    table.Set(FN_VALUE, FnValue);
+    table.Set(FN_TEXT, FnText);
+    table.Set(FN_MID, FnMid);
+    table.Set(FN_CHR, FnChr);
+    table.Set(FN_ANSI, FnAnsi);
+    table.Set(FN_FIND, FnFind);
+    table.Set(FN_DATETEXT, FnDateText);
+    table.Set(FN_TIMETEXT, FnTimeText);
+    table.Set(FN_SUM, FnSum);
+    table.Set(FN_AVG, FnAvg);
+    table.Set(FN_COUNT, FnCount);
+    table.Set(FN_MIN, FnMin);
+    table.Set(FN_MAX, FnMax);
+    table.Set(FN_VLOOK, FnVLook);
+    table.Set(FN_NPV, FnNpv);
+    table.Set(FN_VAR, FnVar);
+    table.Set(FN_STD, FnStd);
+    table.Set(FN_IRR, FnIrr);
+    table.Set(FN_HLOOK, FnHLook);
+    table.Set(FN_TABLE, FnTable);
+    table.Set(FN_COLUMNS, FnColumns);
+    table.Set(FN_ROWS, FnRows);
+    table.Set(FN_REPEAT, FnRepeat);
+    table.Set(FN_UPPER, FnUpper);
+    table.Set(FN_LOWER, FnLower);
+    table.Set(FN_LEFT, FnLeft);
+    table.Set(FN_RIGHT, FnRight);
+    table.Set(FN_REPLACE, FnReplace);
+    table.Set(FN_TRIMNAME, FnTrimName);
+    table.Set(FN_TRIM, FnTrim);
+    table.Set(FN_CLEAN, FnClean);
+    table.Set(FN_TEXTEQU, FnTextEqu);
+    table.Set(FN_RATE, FnRate);
+    table.Set(FN_NOP, FnNop);
+    table.Set(FN_CPERIODS, FnCPeriods);
+    table.Set(FN_DEPSL, FnDepSl);
+    table.Set(FN_DEPSY, FnDepSy);
+    table.Set(FN_DEPDEG, FnDepDeg);
+    return table;
 }
 
 constexpr std::array<OpcodeHandler, 256> MakeOpcodeTable()
 {
-    std::array<OpcodeHandler, 256> table{};
-    for (OpcodeHandler& handler : table)
-        handler = SetTopError;
-    table[OP_NUMBER] = PushNumber;
-    table[OP_REF] = PushReference;
-    table[OP_RANGE] = PushRange;
-    table[OP_END] = OpNothing; // never called: RunFormula stops before it
-    table[OP_PAREN] = OpNothing;
-    table[OP_INTEGER] = PushInteger;
-    table[OP_STRING] = PushString;
-    table[OP_NEG] = OpNegate;
-    table[OP_ADD] = OpAdd;
-    table[OP_SUB] = OpSubtract;
-    table[OP_MUL] = OpMultiply;
-    table[OP_DIV] = OpDivide;
-    table[OP_POW] = OpPower;
-    table[OP_EQ] = OpEqual;
-    table[OP_NE] = OpNotEqual;
-    table[OP_LE] = OpLessOrEqual;
-    table[OP_GE] = OpGreaterOrEqual;
-    table[OP_LT] = OpLess;
-    table[OP_GT] = OpGreater;
-    table[OP_AND] = OpAnd;
-    table[OP_OR] = OpOr;
-    table[OP_NOT] = OpNot;
-    table[OP_PLUS] = OpNothing;
-    table[OP_CONCAT] = OpConcat;
-
-    table[FN_NA] = FnNotAvailable;
-    table[FN_ERROR] = FnError;
-    table[FN_ABS] = FnAbs;
-    table[FN_INT] = FnInt;
-    table[FN_SQRT] = FnSqrt;
-    table[FN_LOG] = FnLog;
-    table[FN_LN] = FnLn;
-    table[FN_PI] = FnPi;
-    table[FN_SIN] = FnSin;
-    table[FN_COS] = FnCos;
-    table[FN_TAN] = FnTan;
-    table[FN_ATANTWO] = FnAtanTwo;
-    table[FN_ATAN] = FnAtan;
-    table[FN_ASIN] = FnAsin;
-    table[FN_ACOS] = FnAcos;
-    table[FN_EXP] = FnExp;
-    table[FN_MOD] = FnMod;
-    table[FN_CHOOSE] = FnChoose;
-    table[FN_ISNA] = FnIsNa;
-    table[FN_ISERROR] = FnIsError;
-    table[FN_FALSE] = FnFalse;
-    table[FN_TRUE] = FnTrue;
-    table[FN_RANDOM] = FnRandom;
-    table[FN_DATE] = FnDate;
-    table[FN_NOW] = FnNow;
-    table[FN_PMT] = FnPmt;
-    table[FN_PV] = FnPv;
-    table[FN_FV] = FnFv;
-    table[FN_IF] = FnIf;
-    table[FN_DAY] = FnDay;
-    table[FN_MONTH] = FnMonth;
-    table[FN_YEAR] = FnYear;
-    table[FN_ROUND] = FnRound;
-    table[FN_TIME] = FnTime;
-    table[FN_HOUR] = FnHour;
-    table[FN_MINUTE] = FnMinute;
-    table[FN_SECOND] = FnSecond;
-    table[FN_ISNUMERIC] = FnIsNumeric;
-    table[FN_ISTEXT] = FnIsText;
-    table[FN_LENGHT] = FnLength;
-    table[FN_VALUE] = FnValue;
-    table[FN_TEXT] = FnText;
-    table[FN_MID] = FnMid;
-    table[FN_CHR] = FnChr;
-    table[FN_ANSI] = FnAnsi;
-    table[FN_FIND] = FnFind;
-    table[FN_DATETEXT] = FnDateText;
-    table[FN_TIMETEXT] = FnTimeText;
-    table[FN_SUM] = FnSum;
-    table[FN_AVG] = FnAvg;
-    table[FN_COUNT] = FnCount;
-    table[FN_MIN] = FnMin;
-    table[FN_MAX] = FnMax;
-    table[FN_VLOOK] = FnVLook;
-    table[FN_NPV] = FnNpv;
-    table[FN_VAR] = FnVar;
-    table[FN_STD] = FnStd;
-    table[FN_IRR] = FnIrr;
-    table[FN_HLOOK] = FnHLook;
-    table[FN_TABLE] = FnTable;
-    table[FN_COLUMNS] = FnColumns;
-    table[FN_ROWS] = FnRows;
-    table[FN_REPEAT] = FnRepeat;
-    table[FN_UPPER] = FnUpper;
-    table[FN_LOWER] = FnLower;
-    table[FN_LEFT] = FnLeft;
-    table[FN_RIGHT] = FnRight;
-    table[FN_REPLACE] = FnReplace;
-    table[FN_TRIMNAME] = FnTrimName;
-    table[FN_TRIM] = FnTrim;
-    table[FN_CLEAN] = FnClean;
-    table[FN_TEXTEQU] = FnTextEqu;
-    table[FN_RATE] = FnRate;
-    table[FN_NOP] = FnNop;
-    table[FN_CPERIODS] = FnCPeriods;
-    table[FN_DEPSL] = FnDepSl;
-    table[FN_DEPSY] = FnDepSy;
-    table[FN_DEPDEG] = FnDepDeg;
-    return table;
+    return BuildOpcodeTable().handlers;
 }
 
 // The codes that mean nothing: OP_NAME, 25 to 30, the function codes without a named entry
@@ -463,8 +576,9 @@ constexpr bool IsMeaninglessCode(uint8_t code)
 {
     if (code < FIRST_FUNCTION_CODE)
         return code == OP_NAME || code > OP_CONCAT;
-    const FunctionEntry* entry = FunctionTable::FindByCode(code);
-    return !entry || entry->IsUnused();
+    // By index rather than by FindByCode's pointer, for the same sanitizer builds.
+    const uint8_t index = formula_detail::FUNCTION_INDEX[code];
+    return index == 0 || formula_detail::FUNCTION_ENTRIES[index - 1].IsUnused();
 }
 
 // The table above is a list of its own beside the function table: a forgotten line would
@@ -472,9 +586,9 @@ constexpr bool IsMeaninglessCode(uint8_t code)
 // every named function must have a handler and every meaningless code none.
 constexpr bool HandlersMatchTheFunctionTable()
 {
-    const std::array<OpcodeHandler, 256> table = MakeOpcodeTable();
+    const OpcodeTableBuild table = BuildOpcodeTable();
     for (int code = 0; code < 256; ++code)
-        if ((table[code] == SetTopError) != IsMeaninglessCode(static_cast<uint8_t>(code)))
+        if (table.own[code] == IsMeaninglessCode(static_cast<uint8_t>(code)))
             return false;
     return true;
 }
@@ -557,6 +671,31 @@ bool InitEvaluator()
     return g_eval.slots != nullptr;
 }
 
+namespace {
+
+// Calls visit for every formula cell of the sheet in the store's order: from the sheet's list
+// of formula cells, or by walking the store when the list could not be had.
+template <class Visit> void ForEachFormula(SheetModel& sheet, Visit visit)
+{
+    Cell* const* formulas = nullptr;
+    uint32_t count = 0;
+    if (!sheet.GetFormulaCells(formulas, count)) {
+        for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell())
+            visit(cell);
+        return;
+    }
+    const uint32_t ahead = 16; // cells scattered over the blocks: ask for them early
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(formulas[i + ahead]);
+        Cell* cell = formulas[i];
+        if (cell->IsPresent() && cell->HasFormula())
+            visit(cell);
+    }
+}
+
+} // namespace
+
 // Every formula cell in the store's order: by block key, that is bands of 32 rows from the
 // top, within a band blocks of 8 columns from the left, each block row by row. A cell that a
 // formula computed on demand earlier in the pass is not computed again.
@@ -570,18 +709,22 @@ int16_t RecomputeSheet(SheetModel& sheet)
     // value) must not turn the first formula into ERROR.
     SetEvalState(ES_RUN);
     errno = 0;
-    // Clears CF_COMPUTED of every formula, and a CF_COMPUTING that a file may have carried in,
-    // which would otherwise read as a circular reference.
-    for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell())
-        cell->flags = static_cast<uint8_t>(cell->flags & ~(CF_COMPUTED | CF_COMPUTING));
-
-    for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell()) {
-        if (cell->IsComputed())
-            continue;
-        cell->flags |= CF_COMPUTING;
+    // Every formula starts neither computed nor computing, whatever its flags say (a
+    // CF_COMPUTING a file carried in would read as a circular reference): the pass number
+    // makes the flags of an earlier pass count as clear, without a walk that clears them. Once
+    // in four billion passes the numbers start again, from cells that hold none.
+    evaluator_detail::g_pass = sheet.NextRecalcPass();
+    if (evaluator_detail::g_pass == 0) {
+        ForEachFormula(sheet, [](Cell* cell) { cell->pass = 0; });
+        evaluator_detail::g_pass = sheet.NextRecalcPass();
+    }
+    ForEachFormula(sheet, [](Cell* cell) {
+        if (IsComputedInPass(*cell))
+            return;
+        SetPassFlags(*cell, CF_COMPUTING, 0);
         if (StartCell(cell))
             RunFormula();
-    }
+    });
 
     g_eval.pending.Clear();
     g_eval.count = 0;
@@ -618,6 +761,8 @@ void RunFormula()
                 return;
             continue;
         }
+        if (GetEvalState() == ES_RUN && RunCommonItem(opcode))
+            continue;
         OpcodeTable[opcode]();
         ++g_eval.ip;
         if (GetEvalState() == ES_RUN && !IsTopNonFinite())
@@ -657,7 +802,7 @@ void SwitchToCell(Cell* cell)
 {
     if (g_eval.fault)
         return; // the cell ends as ERROR; nothing may wait on it
-    g_eval.current->flags |= CF_COMPUTING;
+    SetPassFlags(*g_eval.current, CF_COMPUTING, 0);
     g_eval.pending.Push(g_eval.current);
     g_eval.current = cell;
     g_eval.switched = true;
@@ -682,13 +827,12 @@ Rectangle& GetRangeScratch()
     return g_eval.rangeScratch;
 }
 
-CellVisit VisitCell(Cell* cell)
+// VisitCell has decided the easy cases: a cell without code is a constant, and constants are
+// always up to date, whatever its flags say (a formula replaced by a number may have kept
+// CF_COMPUTED clear); a computed formula is up to date too.
+CellVisit VisitFormulaCell(Cell* cell)
 {
-    // A cell without code is a constant, and constants are always up to date, whatever its
-    // flags say (a formula replaced by a number may have kept CF_COMPUTED clear).
-    if (!cell->HasFormula() || (cell->flags & CF_COMPUTED))
-        return CV_USE;
-    if (cell->flags & CF_COMPUTING) {
+    if (GetPassFlags(*cell) & CF_COMPUTING) {
         g_eval.circular = true;
         return CV_COMPUTING;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <new>
 
 namespace {
 
@@ -51,6 +52,7 @@ SheetModel::~SheetModel()
     m_progressTimer.Stop();
     Clear();
     m_fonts.Clear();
+    delete[] m_formulaCells;
 }
 
 void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCellSize,
@@ -104,6 +106,7 @@ void SheetModel::Clear()
         m_blocks[key] = nullptr;
     }
     m_blockCount = 0;
+    m_formulaListValid = false;
     for (uint32_t i = 0; i < m_columnDefaults.Count(); ++i)
         delete m_columnDefaults.GetObject(i);
     m_columnDefaults.Clear();
@@ -251,6 +254,7 @@ void SheetModel::ReleaseBlock(uint32_t key)
     delete m_blocks[key];
     m_blocks[key] = nullptr;
     --m_blockCount;
+    m_formulaListValid = false;
 }
 
 CellBlock* SheetModel::AllocateBlock(int32_t column, int32_t row)
@@ -265,6 +269,7 @@ CellBlock* SheetModel::AllocateBlock(int32_t column, int32_t row)
         return nullptr;
     m_blocks[key] = block;
     ++m_blockCount;
+    m_formulaListValid = false;
     return block;
 }
 
@@ -296,6 +301,7 @@ bool SheetModel::AllocateAreaBlocks(const Rectangle& area)
             }
             m_blocks[key] = block;
             ++m_blockCount;
+            m_formulaListValid = false;
             made.set(key);
         }
     }
@@ -366,6 +372,44 @@ void SheetModel::ClearComputedFlags()
                 cell.flags &= uint8_t(~CF_COMPUTED);
         }
     }
+}
+
+bool SheetModel::GetFormulaCells(Cell* const*& cells, uint32_t& count)
+{
+    cells = m_formulaCells;
+    count = m_formulaCount;
+    if (m_formulaListValid && m_formulaEpoch == Cell::GetCodeEpoch())
+        return true;
+    m_formulaListValid = false;
+    m_formulaCount = 0;
+    count = 0;
+    const uint32_t epoch = Cell::GetCodeEpoch();
+    for (CellBlock* block : m_blocks) {
+        if (!block)
+            continue;
+        for (Cell& cell : block->cells) {
+            if (!cell.IsPresent() || !cell.HasFormula())
+                continue;
+            if (m_formulaCount == m_formulaRoom) {
+                // A cache, not sheet data: without memory for it the caller walks the store,
+                // so it takes no part in the out-of-memory handling.
+                const uint32_t room = m_formulaRoom ? m_formulaRoom * 2 : 1024;
+                Cell** grown = new (std::nothrow) Cell*[room];
+                if (!grown)
+                    return false;
+                std::copy(m_formulaCells, m_formulaCells + m_formulaCount, grown);
+                delete[] m_formulaCells;
+                m_formulaCells = grown;
+                m_formulaRoom = room;
+            }
+            m_formulaCells[m_formulaCount++] = &cell;
+        }
+    }
+    m_formulaEpoch = epoch;
+    m_formulaListValid = true;
+    cells = m_formulaCells;
+    count = m_formulaCount;
+    return true;
 }
 
 // ---- Default records

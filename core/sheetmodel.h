@@ -166,6 +166,16 @@ public:
     Cell* NextFormulaCell();
     /// Clears CF_COMPUTED of every present cell that holds formula code.
     void ClearComputedFlags();
+    /// The cells that hold formula code, in the order of FirstFormulaCell and NextFormulaCell,
+    /// for the recalculation, which visits only these. The list is kept from call to call
+    /// while no record gains, loses or exchanges code (Cell::GetCodeEpoch) and no block comes
+    /// or goes, so a sheet recalculated again is not searched again. A cell whose present flag
+    /// was changed behind the model's back may be listed while absent: the caller checks.
+    /// False when no memory was had for the list; the caller walks the store then.
+    [[nodiscard]] bool GetFormulaCells(Cell* const*& cells, uint32_t& count);
+    /// The number of the next recalculation of this sheet (Cell::pass); 0 once the count wraps
+    /// around, after which the evaluator clears every formula cell's number and asks again.
+    uint32_t NextRecalcPass() { return ++m_recalcPass; }
 
     // Default records (owned by the model)
     Cell& GetSheetDefault() { return m_sheetDefault; }
@@ -496,4 +506,41 @@ private:
     uint32_t m_areaSteps = 0;
     Cell m_scratch;
     std::optional<RangeWalk> m_rangeWalk; // the running formula range, if any
+    // GetFormulaCells: the list, its room, and the code epoch it was built at; valid while the
+    // blocks stay (a block coming or going clears it).
+    Cell** m_formulaCells = nullptr;
+    uint32_t m_formulaCount = 0;
+    uint32_t m_formulaRoom = 0;
+    uint32_t m_formulaEpoch = 0;
+    bool m_formulaListValid = false;
+    uint32_t m_recalcPass = 0; // the last recalculation's number
 };
+
+/// Calls visit (a Cell*, returning true to go on) for every present cell of range in
+/// RangeWalk's order: the rectangle ordered and limited to the used area, row by row from the
+/// left, missing blocks skipped eight columns at a time. False when visit stopped the walk.
+/// The range functions walk this way, at a few instructions a cell; the sheet must not gain
+/// or lose cells meanwhile.
+template <class Visit> bool ForEachRangeCell(SheetModel& sheet, const Rectangle& range, Visit visit)
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    if (!RangeWalk::Clip(range, sheet.GetUsedArea(), left, top, right, bottom))
+        return true;
+    for (int32_t row = top; row <= bottom; ++row) {
+        for (int32_t first = left; first <= right; first = (first | (BLOCK_COLUMNS - 1)) + 1) {
+            CellBlock* block = sheet.GetBlockByKey(GetBlockKey(first, row));
+            if (!block)
+                continue;
+            const int32_t last =
+                right < (first | (BLOCK_COLUMNS - 1)) ? right : first | (BLOCK_COLUMNS - 1);
+            Cell* slot = &block->cells[GetBlockSlot(first, row)];
+            for (Cell* end = slot + (last - first + 1); slot != end; ++slot)
+                if (slot->IsPresent() && !visit(slot))
+                    return false;
+        }
+    }
+    return true;
+}
