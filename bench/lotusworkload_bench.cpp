@@ -371,8 +371,9 @@ void MinRecalc(MinSheet& sheet)
         }
 }
 
-// The general form with 11 significant digits ("%.11g"), laid out from the shortest digits;
-// only a number whose shortest digits are longer goes through the rounding conversion.
+// The general form with 11 significant digits ("%.11g") from the shortest digits, rounded to
+// 11 digits when there are more; only an exact half in the dropped digits (which the shortest
+// digits cannot decide) and numbers too small to be normal go through the rounding conversion.
 char* MinFormat(double x, char* out)
 {
     if (x == 0.0) {
@@ -390,7 +391,28 @@ char* MinFormat(double x, char* out)
             digits[count++] = *p;
     int exponent = 0;
     std::from_chars(p[1] == '+' ? p + 2 : p + 1, end, exponent);
-    if (count > 11 || exponent < -4 || exponent >= 11)
+    if (count > 11) {
+        if ((digits[11] == '5' && count == 12) || std::fabs(x) < 2.2250738585072014e-308)
+            return std::to_chars(out, out + 40, x, std::chars_format::general, 11).ptr;
+        const bool up = digits[11] >= '5';
+        count = 11;
+        if (up) {
+            int i = 10;
+            while (i >= 0 && digits[i] == '9')
+                --i;
+            if (i < 0) {
+                digits[0] = '1';
+                count = 1;
+                ++exponent;
+            } else {
+                ++digits[i];
+                count = i + 1;
+            }
+        }
+        while (digits[count - 1] == '0')
+            --count;
+    }
+    if (exponent < -4 || exponent >= 11)
         return std::to_chars(out, out + 40, x, std::chars_format::general, 11).ptr;
     if (x < 0)
         *out++ = '-';

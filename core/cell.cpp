@@ -126,7 +126,9 @@ void Cell::Assign(const Cell& other)
     if (&other == this)
         return;
     // The copy gets no code; releasing ours first means overwriting a formula cannot leak it.
-    ReleaseCode();
+    // (The flags and the length ReleaseCode would set are overwritten below.)
+    if (code)
+        DropCode();
     format = other.format;
     horzAlign = other.horzAlign;
     vertAlign = other.vertAlign;

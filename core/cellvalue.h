@@ -72,10 +72,15 @@ public:
     /// Deep copy of other. Kind 3 and kinds above 7 become ERROR. Self-assignment is harmless.
     CellValue& Assign(const CellValue& other)
     {
-        if (other.m_kind != VK_NUMBER)
-            return AssignOther(other);
-        SetNumber(other.GetPayloadNumber());
-        return *this;
+        if (other.m_kind == VK_NUMBER) {
+            SetNumber(other.GetPayloadNumber());
+            return *this;
+        }
+        if (other.m_kind == VK_EMPTY && m_kind != VK_TEXT) {
+            m_kind = VK_EMPTY; // the kind alone, as for every kind without a payload
+            return *this;
+        }
+        return AssignOther(other);
     }
     /// The text of this value (nothing for other kinds) followed by b's text (nothing unless b
     /// is a text) becomes this value: "&". A text that finds no memory makes it ERROR.

@@ -7,13 +7,20 @@
 
 namespace {
 
-// FNV-1a over the bytes.
+// Eight bytes at a time, mixed by multiplication; the tail byte by byte.
 uint32_t HashOf(const uint8_t* bytes, uint16_t length)
 {
-    uint32_t hash = 2166136261u;
-    for (uint16_t i = 0; i < length; ++i)
-        hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    uint16_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    for (; i < length; ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001B3u;
+    return uint32_t(hash ^ (hash >> 29));
 }
 
 } // namespace

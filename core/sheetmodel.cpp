@@ -133,18 +133,6 @@ void SheetModel::Clear()
 
 // ---- Cell store
 
-void SheetModel::GrowUsedArea(int32_t column, int32_t row)
-{
-    if (m_usedArea.IsEmpty()) {
-        m_usedArea = Rectangle(column, row, column, row);
-        return;
-    }
-    m_usedArea.Left() = std::min(m_usedArea.Left(), column);
-    m_usedArea.Top() = std::min(m_usedArea.Top(), row);
-    m_usedArea.Right() = std::max(m_usedArea.Right(), column);
-    m_usedArea.Bottom() = std::max(m_usedArea.Bottom(), row);
-}
-
 Cell* SheetModel::GetCellInBlock(int32_t column, int32_t row)
 {
     if (!IsCellPosition(column, row))
@@ -153,17 +141,30 @@ Cell* SheetModel::GetCellInBlock(int32_t column, int32_t row)
     if (!block)
         return nullptr;
     Cell& cell = block->cells[GetBlockSlot(column, row)];
-    if (cell.IsPresent())
-        return &cell;
-    // The slot is absent, so this is a default record, never the slot itself.
-    const Cell& governing = *GetEffectiveCell(column, row);
-    cell.AssignAt(governing, Pair(column, row));
+    if (!cell.IsPresent())
+        MakePresent(cell, *block, column, row);
+    return &cell;
+}
+
+void SheetModel::MakePresent(Cell& cell, CellBlock& block, int32_t column, int32_t row)
+{
+    // The slot is absent, so the record that governs the position is a default record, never
+    // the slot itself.
+    const Cell* governing = &m_sheetDefault;
+    if (m_rowDefaults.Count() != 0) {
+        if (Cell* rowDefault = m_rowDefaults.Get(uint32_t(row)))
+            governing = rowDefault;
+    }
+    if (governing == &m_sheetDefault && m_columnDefaults.Count() != 0) {
+        if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
+            governing = columnDefault;
+    }
+    cell.AssignAt(*governing, Pair(column, row));
     cell.flags |= CF_PRESENT;
-    ++block->presentCount;
+    ++block.presentCount;
     // Every cell that exists lies in the used area: ranges, printing, export and the line
     // operations all stop at its edges.
     GrowUsedArea(column, row);
-    return &cell;
 }
 
 Cell* SheetModel::GetEffectiveCell(int32_t column, int32_t row)

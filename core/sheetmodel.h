@@ -451,7 +451,24 @@ private:
     void TruncateFonts(uint32_t count);
 
     void InitSheetDefault();
-    void GrowUsedArea(int32_t column, int32_t row);
+    /// Makes the absent slot of a block a cell: a copy of the governing default record at
+    /// the position.
+    void MakePresent(Cell& cell, CellBlock& block, int32_t column, int32_t row);
+    void GrowUsedArea(int32_t column, int32_t row)
+    {
+        if (m_usedArea.IsEmpty()) {
+            m_usedArea = Rectangle(column, row, column, row);
+            return;
+        }
+        if (column < m_usedArea.Left())
+            m_usedArea.Left() = column;
+        if (row < m_usedArea.Top())
+            m_usedArea.Top() = row;
+        if (column > m_usedArea.Right())
+            m_usedArea.Right() = column;
+        if (row > m_usedArea.Bottom())
+            m_usedArea.Bottom() = row;
+    }
     void ReleaseBlock(uint32_t key);
     Cell* GetOrCreateDefault(Table<Cell>& table, uint32_t key, const Pair& pos);
     void StartIteration();
