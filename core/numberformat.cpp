@@ -60,10 +60,7 @@ size_t NumberFormat::WriteGeneralDigits(char* out, int significant) const
         return WriteErrorText(out);
     const double number = value == 0.0 ? 0.0 : value; // -0 is written as 0
     // At most 259 significant digits (4 plus 255 decimals), so the text fits.
-    const size_t length = WriteDoubleGeneral(out, number, significant < 1 ? 1 : significant);
-    if (char* point = static_cast<char*>(std::memchr(out, '.', length)))
-        *point = decimalSep;
-    return length;
+    return WriteDoubleGeneral(out, number, significant < 1 ? 1 : significant, decimalSep);
 }
 
 size_t NumberFormat::WriteGeneral(char* out) const

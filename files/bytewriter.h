@@ -31,7 +31,15 @@ public:
     void WriteI16(int16_t v) { WriteLE(v); }
     void WriteU32(uint32_t v) { WriteLE(v); }
     void WriteDouble(double v);
-    void WriteBytes(const void* data, size_t size);
+    void WriteBytes(const void* data, size_t size)
+    {
+        if (size <= m_buffer.size() - m_used && m_error == SE_NONE) {
+            std::memcpy(&m_buffer[m_used], data, size);
+            m_used += size;
+            return;
+        }
+        WriteBytesThrough(data, size);
+    }
     /// The first len bytes of text followed by a NUL.
     void WriteCString(const char* text, size_t len);
 
@@ -60,6 +68,7 @@ private:
         }
     }
     void Drain(); // the buffer to the stream
+    void WriteBytesThrough(const void* data, size_t size); // WriteBytes when the buffer fills
 
     Stream& m_stream;
     std::vector<uint8_t> m_buffer;

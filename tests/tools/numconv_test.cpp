@@ -238,6 +238,13 @@ TEST(NumConv, BufferConversionsMatchPrintfOnHardValues)
         values.push_back((k + 0.5) / 1024.0);
         values.push_back(std::nextafter(k * 0.01 + 0.005, 1.0));
         values.push_back(std::nextafter(k * 0.01 + 0.005, 0.0));
+        // Whole numbers of hundredths and thousandths where doubles get coarse (2^50 .. 2^53
+        // units), whose products with the scale round.
+        for (double units : {1125899906842624.0, 4503599627370496.0, 9007199254740992.0}) {
+            values.push_back((units + 3 * k) / 100.0);
+            values.push_back((units - 7 * k) / 1000.0);
+            values.push_back((units + k) / 10.0);
+        }
     }
     std::mt19937_64 random(19890214);
     std::uniform_int_distribution<int> exponent(-330, 310);

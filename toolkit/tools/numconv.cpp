@@ -156,11 +156,72 @@ bool RoundDigits(Digits& s, int keep)
     return true;
 }
 
+// The digits of v when |v| * 10^decimals is a whole number below 2^50: then v lies so close to
+// that number of units (well within an eighth of a unit, and within 2^-53 of itself) that its
+// rounded texts, at those places or at up to 15 significant digits, are those of the decimal
+// itself, as the argument above shows. Amounts, counts and dates come out this way without the
+// shortest conversion.
+bool ScaledDigits(double v, int decimals, Digits& s);
+
 // Powers of ten that doubles hold exactly.
 constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int MAX_POW10 = 22;
 constexpr double FIXED_GUARD = 1125899906842624.0; // 2^50
+
+// "00" to "99", each pair at twice its number.
+struct DigitPairs
+{
+    char text[200];
+};
+
+constexpr DigitPairs MakeDigitPairs()
+{
+    DigitPairs pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs.text[2 * i] = char('0' + i / 10);
+        pairs.text[2 * i + 1] = char('0' + i % 10);
+    }
+    return pairs;
+}
+
+constexpr DigitPairs DIGIT_PAIRS = MakeDigitPairs();
+
+bool ScaledDigits(double v, int decimals, Digits& s)
+{
+    const double scaled = std::fabs(v) * POW10[decimals];
+    if (!(scaled < FIXED_GUARD))
+        return false;
+    uint64_t units = static_cast<uint64_t>(scaled); // a plain conversion: no call for trunc
+    if (static_cast<double>(units) != scaled)
+        return false;
+    int count = 1;
+    for (uint64_t bound = 10; count < 16 && units >= bound; bound *= 10)
+        ++count;
+    // From the last digit backwards, two at a time.
+    char* p = s.digit + count;
+    while (units >= 100) {
+        const unsigned pair = unsigned(units % 100);
+        units /= 100;
+        p -= 2;
+        p[0] = DIGIT_PAIRS.text[2 * pair];
+        p[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    }
+    if (units >= 10) {
+        p -= 2;
+        p[0] = DIGIT_PAIRS.text[2 * units];
+        p[1] = DIGIT_PAIRS.text[2 * units + 1];
+    } else {
+        *--p = char('0' + units);
+    }
+    s.negative = std::signbit(v);
+    s.exponent = count - 1 - decimals;
+    while (count > 1 && s.digit[count - 1] == '0')
+        --count;
+    s.count =
+        count == 1 && s.digit[0] == '0' ? 0 : count; // zero: no digits, as RoundDigits leaves it
+    return true;
+}
 
 size_t WriteSpecial(char* out, double v)
 {
@@ -196,7 +257,7 @@ size_t LayOutFixed(char* out, const Digits& s, int decimals)
 
 // "%.*g" (no "#"): positional for exponents from -4 to significant - 1, else the mantissa and
 // an exponent of at least two digits; trailing zeros never show.
-size_t LayOutGeneral(char* out, const Digits& s, int significant)
+size_t LayOutGeneral(char* out, const Digits& s, int significant, char point)
 {
     char* p = out;
     if (s.negative)
@@ -205,9 +266,9 @@ size_t LayOutGeneral(char* out, const Digits& s, int significant)
     if (x < -4 || x >= significant) {
         *p++ = s.digit[0];
         if (s.count > 1) {
-            *p++ = '.';
-            std::memcpy(p, s.digit + 1, size_t(s.count - 1));
-            p += s.count - 1;
+            *p++ = point;
+            for (int i = 1; i < s.count; ++i)
+                *p++ = s.digit[i];
         }
         *p++ = 'e';
         *p++ = x < 0 ? '-' : '+';
@@ -220,17 +281,17 @@ size_t LayOutGeneral(char* out, const Digits& s, int significant)
         for (int i = 0; i <= x; ++i)
             *p++ = i < s.count ? s.digit[i] : '0';
         if (s.count > x + 1) {
-            *p++ = '.';
-            std::memcpy(p, s.digit + x + 1, size_t(s.count - x - 1));
-            p += s.count - x - 1;
+            *p++ = point;
+            for (int i = x + 1; i < s.count; ++i)
+                *p++ = s.digit[i];
         }
     } else {
         *p++ = '0';
-        *p++ = '.';
+        *p++ = point;
         for (int i = -1; i > x; --i)
             *p++ = '0';
-        std::memcpy(p, s.digit, size_t(s.count));
-        p += s.count;
+        for (int i = 0; i < s.count; ++i)
+            *p++ = s.digit[i];
     }
     return size_t(p - out);
 }
@@ -244,9 +305,9 @@ size_t WriteDoubleFixed(char* out, double v, int decimals)
     decimals = std::clamp(decimals, 0, 1100);
     if (decimals <= MAX_POW10 && std::fabs(v) * POW10[decimals] < FIXED_GUARD) {
         Digits s;
+        if (ScaledDigits(v, decimals, s))
+            return LayOutFixed(out, s, decimals);
         ShortestDigits(v, s);
-        if (v == 0.0)
-            s.count = 0;
         if (RoundDigits(s, s.exponent + 1 + decimals))
             return LayOutFixed(out, s, decimals);
     }
@@ -255,7 +316,7 @@ size_t WriteDoubleFixed(char* out, double v, int decimals)
     return result.ec == std::errc() ? size_t(result.ptr - out) : 0;
 }
 
-size_t WriteDoubleGeneral(char* out, double v, int significant)
+size_t WriteDoubleGeneral(char* out, double v, int significant, char point)
 {
     if (const size_t special = WriteSpecial(out, v))
         return special;
@@ -263,13 +324,27 @@ size_t WriteDoubleGeneral(char* out, double v, int significant)
     const int places = significant == 0 ? 1 : significant;
     if (v == 0.0 || (places <= 15 && std::fabs(v) >= DBL_MIN)) {
         Digits s;
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            if (ScaledDigits(v, decimals, s) && s.count > 0) {
+                if (RoundDigits(s, places))
+                    return LayOutGeneral(out, s, places, point);
+                break; // a tie: the exact conversion decides
+            }
+        }
         ShortestDigits(v, s);
         if (RoundDigits(s, places))
-            return LayOutGeneral(out, s, places);
+            return LayOutGeneral(out, s, places, point);
     }
     const auto result = std::to_chars(out, out + GeneralTextCapacity(significant), v,
                                       std::chars_format::general, significant);
-    return result.ec == std::errc() ? size_t(result.ptr - out) : 0;
+    if (result.ec != std::errc())
+        return 0;
+    const size_t length = size_t(result.ptr - out);
+    if (point != '.') {
+        if (char* at = static_cast<char*>(std::memchr(out, '.', length)))
+            *at = point;
+    }
+    return length;
 }
 
 std::string FormatDoubleFixed(double v, int decimals)
