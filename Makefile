@@ -1,10 +1,11 @@
-# Entry points for a fresh machine: make run, make test, make bench, make fuzz.
+# Entry points for a fresh machine: make run, make test, make sanitize, make bench, make fuzz.
 BUILD   ?= build
 FUZZDIR ?= build-fuzz
+SANDIR  ?= build-sanitize
 JOBS    ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test sanitize bench fuzz clean
 
 all: build
 
@@ -23,6 +24,18 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen TABRIX_SOURCE_DIR=$(CURDIR) ctest -j $(JOBS) --output-on-failure
 
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer (the first report of either
+# fails the test). Only the font configuration library's own leaks are suppressed
+# (scripts/lsan.supp); test discovery runs the programs while building, so the options hold
+# for the build as well.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitize: deps
+	@cmake -S . -B $(SANDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABRIX_SANITIZE=ON >/dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANDIR) -j $(JOBS)
+	cd $(SANDIR) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen TABRIX_SOURCE_DIR=$(CURDIR) ctest -j $(JOBS) --output-on-failure
+
 bench: configure
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target benches
@@ -34,4 +47,4 @@ fuzz: deps
 	@for f in $$(ls $(FUZZDIR)/tests/fuzz/*_fuzz 2>/dev/null); do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) $$(dirname $$f)/corpus/$$(basename $$f) tests/fuzz/corpus/$$(basename $$f) || exit 1; done
 
 clean:
-	rm -rf $(BUILD) build-bench $(FUZZDIR)
+	rm -rf $(BUILD) build-bench $(FUZZDIR) $(SANDIR)

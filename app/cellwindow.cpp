@@ -2,6 +2,7 @@
 
 #include "core/sheethost.h"
 #include "core/sheetmodel.h"
+#include "objects/sheetobject.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/application.h"
@@ -43,13 +44,22 @@ CellWindow::CellWindow(Window* parent)
     ResetClip();
     m_autoScrollTimer.ChangeTimeout(AUTO_SCROLL_MS);
     m_autoScrollTimer.ChangeTimeoutHdl(Link(this, &CellWindow::AutoScrollHdl));
+    for (std::unique_ptr<SizeHandle>& handle : m_handles) {
+        handle = std::make_unique<SizeHandle>(this);
+        handle->ChangeClickHdl(Link(this, &CellWindow::HandleHdl));
+        handle->Hide();
+    }
 }
 
+// The objects go before the handles, pens and timer.
 CellWindow::~CellWindow()
 {
     m_autoScrollTimer.Stop();
     if (IsMouseCaptured())
         ReleaseMouse();
+    m_selectedObject = nullptr;
+    while (SheetObject* object = m_objects.Remove(uint32_t(0)))
+        delete object;
 }
 
 // "No clip" is kept as a clip to the whole pane: drawing that switches clipping off between two
@@ -77,6 +87,7 @@ void CellWindow::Paint(const Rectangle& rect)
     const Rectangle visible = m_model->UpdateVisibleRange(Pair(size.Width(), size.Height()));
     m_updateRect = rect;
     m_updateRect.Justify();
+    PlaceObjects(visible);
     PaintRange(FindRepaintCells(rect, visible));
     m_updateRect = Rectangle(0, 0, INT32_MAX / 2, INT32_MAX / 2);
 }
@@ -178,9 +189,9 @@ void CellWindow::PaintTexts(const Rectangle& cells)
             if (cellRect.IsEmpty())
                 continue; // a hidden line shows nothing, and lends nothing to a spill
             Rectangle textRect = cellRect;
-            // A text runs over the empty neighbours up to the range's right column; a filled
-            // one fills its own cell only (its copies are cut at the cell's edge).
-            if (!cell->IsNumberOrEmpty() && cell->horzAlign != HA_FILL) {
+            // A text, filled ones too, runs over the empty neighbours up to the range's right
+            // column, as on paper.
+            if (!cell->IsNumberOrEmpty()) {
                 for (int32_t next = c + 1; next <= cells.Right(); ++next) {
                     const Cell* neighbour = m_model->GetCell(next, r);
                     if (neighbour && !neighbour->value.IsEmpty())
@@ -398,18 +409,6 @@ void CellWindow::EndSizing()
     m_sizing = false;
 }
 
-// ---- Sheet objects
-
-void CellWindow::StartObjectMove()
-{
-    // Objects are placed on the pane by their own windows; with none selected nothing moves.
-}
-
-bool CellWindow::DeleteSelectedObject()
-{
-    return m_selectedObject != nullptr;
-}
-
 // ---- Mouse
 
 bool CellWindow::IsInsideOutput(const Point& pos) const
@@ -430,6 +429,7 @@ void CellWindow::MouseButtonDown(const MouseEvent& event)
     m_selectedObject = nullptr;
     if (!event.IsLeft())
         return;
+    ShowHandles(false);
     Update();
     m_model->ClearMark();
     m_model->SetCursor(CellFromPixel(event.GetPosPixel()));
@@ -450,6 +450,8 @@ void CellWindow::MouseMove(const MouseEvent& event)
     if (m_dragState == DS_SELECTING) {
         m_model->SetMarkEnd(CellFromPixel(m_mousePos));
         SendSelectionChanged();
+    } else if (IsObjectDrag()) {
+        DragFrameTo(m_mousePos);
     }
 }
 
@@ -457,6 +459,10 @@ long CellWindow::AutoScrollHdl(AutoTimer*)
 {
     if (!m_model || IsInsideOutput(m_mousePos) || IsWaiting())
         return 0;
+    if (m_dragState == DS_MOVE) {
+        AutoScrollObject();
+        return 0;
+    }
     if (m_dragState != DS_SELECTING)
         return 0;
     const Size size = GetOutputSizePixel();
@@ -478,5 +484,9 @@ void CellWindow::MouseButtonUp(const MouseEvent&)
     m_autoScrollTimer.Stop();
     if (IsMouseCaptured())
         ReleaseMouse();
+    if (IsObjectDrag())
+        FinishObjectDrag();
+    else if (m_selectedObject)
+        m_selectedObject->Enable();
     m_dragState = DS_IDLE;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The grid pane of a sheet window: cells, grid lines, mark and cursor, mouse marking and the
-// tracking line of a header size drag.
+// The grid pane of a sheet window: cells, grid lines, mark and cursor, mouse marking, the
+// tracking line of a header size drag, and the sheet's objects with their handles.
+#include "app/sizehandle.h"
+#include "objects/objectpane.h"
 #include "toolkit/tools/list.h"
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/rectangle.h"
@@ -9,6 +11,7 @@
 #include "toolkit/win/window.h"
 
 #include <cstdint>
+#include <memory>
 
 class SheetModel;
 class SheetObject;
@@ -41,7 +44,13 @@ enum DragState : uint16_t
 /// UpdateCursorAndMark changes only what differs from what it drew last (the drawn cursor and
 /// drawn mark), and Paint redraws exactly that drawn state, so a repaint in between never
 /// leaves a cell inverted twice.
-class CellWindow : public Window
+///
+/// The sheet's objects (charts, embedded objects) are child windows of the pane, kept in the
+/// order they were added; the pane owns them. Paint places and shows those whose anchor lies
+/// in view. A pressed object becomes the selected one (through ObjectPane); the sheet window
+/// then calls StartObjectMove. Moving and resizing draw a dotted XOR frame that follows the
+/// mouse; on release the frame becomes the object's anchor cells and pixel offset.
+class CellWindow : public Window, public ObjectPane
 {
 public:
     explicit CellWindow(Window* parent);
@@ -83,12 +92,26 @@ public:
     void EndSizing();
 
     // Sheet objects
+    /// Appends a hidden object made with this pane as parent and takes it over; the next
+    /// Paint places and shows it.
+    void AddObject(SheetObject* object);
+    uint32_t GetObjectCount() const { return m_objects.Count(); }
+    /// In the order they were added; nullptr past the end.
+    SheetObject* GetObject(uint32_t index) const { return m_objects.GetObject(index); }
     /// The object last clicked, or nullptr.
     SheetObject* GetSelectedObject() const { return m_selectedObject; }
+    void SelectObject(SheetObject* object, const Point& grabPoint) override;
     /// Starts moving the selected object.
     void StartObjectMove();
     /// False when no object is selected (then the clipboard's Delete works on cells).
     bool DeleteSelectedObject();
+    /// The frame of the move or size drag (pane pixels).
+    const Rectangle& GetDragFrame() const { return m_dragFrame; }
+    /// The eight handles: top left, top, top right, left, right, bottom left, bottom, bottom
+    /// right.
+    static constexpr uint16_t HANDLE_COUNT = 8;
+    SizeHandle& GetHandle(uint16_t index) { return *m_handles[index]; }
+    long HandleHdl(Button* handle);
 
     // Mouse
     void MouseButtonDown(const MouseEvent& event) override;
@@ -98,6 +121,21 @@ public:
     DragState GetDragState() const { return m_dragState; }
 
 private:
+    // Sheet objects (cellwindowobjects.cpp)
+    void PlaceObjects(const Rectangle& visible);
+    Rectangle GetObjectRect(const SheetObject& object) const;
+    void StartHandleDrag();
+    void PlaceHandles();
+    void ShowHandles(bool show);
+    void EnableHandles();
+    void DisableHandles();
+    void DrawDragFrame();
+    void DragFrameTo(const Point& pos);
+    void AutoScrollObject();
+    void FinishObjectDrag();
+    void EndObjectDrag();
+    bool IsObjectDrag() const { return m_dragState >= DS_SIZE_TOPLEFT && m_dragState <= DS_MOVE; }
+
     Rectangle FindRepaintCells(const Rectangle& update, const Rectangle& visible) const;
     void PaintGrid(const Rectangle& cells);
     void PaintBackgrounds(const Rectangle& cells);
@@ -129,5 +167,6 @@ private:
     Rectangle m_dragFrame;
     DragState m_dragState = DS_IDLE;
     Rectangle m_updateRect;      // the area Paint was asked for (everything outside Paint)
-    List<SheetObject> m_objects; // the sheet's objects, in the order they were added
+    List<SheetObject> m_objects; // the sheet's objects, in the order they were added; owned
+    std::unique_ptr<SizeHandle> m_handles[HANDLE_COUNT]; // hidden until an object is pressed
 };

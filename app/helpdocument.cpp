@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,28 @@ bool ParseTopicLine(const std::string& line, uint32_t& id, std::string& title)
 
 } // namespace
 
+namespace {
+
+// "@keywords a; b; c": each keyword, without the blanks around it.
+std::vector<std::string> ParseKeywords(const std::string& line)
+{
+    std::vector<std::string> keywords;
+    size_t pos = 9; // after "@keywords"
+    while (pos < line.size()) {
+        size_t end = line.find(';', pos);
+        if (end == std::string::npos)
+            end = line.size();
+        size_t first = line.find_first_not_of(' ', pos);
+        size_t last = line.find_last_not_of(' ', end - 1);
+        if (first != std::string::npos && first < end && last >= first)
+            keywords.push_back(line.substr(first, last - first + 1));
+        pos = end + 1;
+    }
+    return keywords;
+}
+
+} // namespace
+
 bool ReadHelpFile(Help& help, const String& path)
 {
     FILE* file = std::fopen(DirEntry(path).GetSystemPath().c_str(), "rb");
@@ -53,14 +76,18 @@ bool ReadHelpFile(Help& help, const String& path)
     uint32_t id = 0; // 0: no topic open
     std::string title;
     std::string text;
+    std::vector<std::string> keywords;
     auto finishTopic = [&] {
         if (id != 0) {
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
             help.AddTopic(id, ToString(title), ToString(text));
+            for (const std::string& keyword : keywords)
+                help.AddKeyword(id, ToString(keyword));
         }
         id = 0;
         text.clear();
+        keywords.clear();
     };
     std::string line;
     bool more = true;
@@ -82,6 +109,11 @@ bool ReadHelpFile(Help& help, const String& path)
         }
         if (id == 0)
             continue; // comments before the first topic, or the text of a broken one
+        if (line.compare(0, 9, "@keywords") == 0 && (line.size() == 9 || line[9] == ' ')) {
+            for (std::string& keyword : ParseKeywords(line))
+                keywords.push_back(std::move(keyword));
+            continue;
+        }
         if (text.size() + line.size() + 1 <= MAX_TEXT) {
             text += line;
             text += '\n';

@@ -130,7 +130,9 @@ void MainFrame::PasteMark()
     const uint16_t count = Clipboard::GetFormatCount();
     for (uint16_t i = 0; i < count; ++i) {
         const uint32_t format = Clipboard::GetFormat(i);
-        if (format == m_privateFormat) {
+        // The private format only says that the copy buffer holds the cells; another running
+        // copy's says nothing about ours, so its text is pasted instead.
+        if (format == m_privateFormat && Clipboard::IsOwner()) {
             SheetModel& model = GetSheetModel(*sheet);
             Rectangle target = m_clipStore->GetOperationArea();
             target.ChangePos(Point(model.GetCursor().A(), model.GetCursor().B()));

@@ -21,5 +21,10 @@ void MainFrame::OpenDocument()
     dialog.SetDefaultExt(String("*.TB"));
     if (!dialog.Execute())
         return;
+    // A second window on one file would let each save over the other's changes.
+    if (SheetWindow* open = FindSheetOfFile(dialog.GetPath())) {
+        ActivateSheet(*open);
+        return;
+    }
     CreateSheetFromFile(dialog.GetPath(), dialog.GetCurFilter());
 }

@@ -1,6 +1,10 @@
 #include "app/sheetaccess.h"
 
+#include "app/sheetapplication.h"
 #include "app/sheetwindow.h"
+#include "resources/resourceids.h"
+#include "toolkit/tools/filestamp.h"
+#include "toolkit/tools/resid.h"
 
 SheetWindow* CreateNewSheet()
 {
@@ -10,6 +14,28 @@ SheetWindow* CreateNewSheet()
 SheetWindow* CreateSheetFromFile(const String& path, const String& fileType)
 {
     return new SheetWindow(path, fileType);
+}
+
+SheetWindow* FindSheetOfFile(const String& path)
+{
+    SheetApplication* app = GetSheetApp();
+    if (!app)
+        return nullptr;
+    const FileStamp file = FileStamp::OfPath(path);
+    const String noName{ResId(STR_NONAME)};
+    for (uint16_t i = 0; i < app->GetWindowCount(); ++i) {
+        SheetWindow* sheet = AsSheetWindow(app->GetWindow(i));
+        const String& held = sheet->GetPath();
+        if (held != noName && (held == path || file.IsSameFile(FileStamp::OfPath(held))))
+            return sheet;
+    }
+    return nullptr;
+}
+
+void ActivateSheet(SheetWindow& sheet)
+{
+    sheet.MDIActivate();
+    sheet.ToTop();
 }
 
 SheetWindow* AsSheetWindow(MDIWindow* window)

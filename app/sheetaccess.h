@@ -13,6 +13,11 @@ class String;
 SheetWindow* CreateNewSheet();
 /// A sheet window that loads path with the filter of fileType ("Tabrix", "WK?", "CSV", "DBF").
 SheetWindow* CreateSheetFromFile(const String& path, const String& fileType);
+/// The sheet window that holds the file at path, whatever name it was opened by (a link, a
+/// second path), or nullptr. A new sheet holds no file.
+SheetWindow* FindSheetOfFile(const String& path);
+/// Makes the sheet window the active one, in front.
+void ActivateSheet(SheetWindow& sheet);
 /// The MDI child as a sheet window (every MDI child of the program is one), or nullptr.
 SheetWindow* AsSheetWindow(MDIWindow* window);
 /// The sheet window's handler of a command id; true when it handled it.

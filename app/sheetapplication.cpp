@@ -9,9 +9,11 @@
 #include "core/formulacompiler.h"
 #include "core/formulawriter.h"
 #include "core/sheetmodel.h"
+#include "files/filtertable.h"
 #include "resources/commandids.h"
 #include "resources/resourceids.h"
 #include "resources/resources.h"
+#include "toolkit/tools/direntry.h"
 #include "toolkit/tools/link.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
@@ -110,13 +112,20 @@ bool SheetApplication::Start(int argc, char* argv[])
     SetSheetOpenState();
     m_frame->Show();
 
-    // A path with blanks arrives as several words and so gives a new sheet.
     if (argc == 2)
-        CreateSheetFromFile(String(argv[1]), String("Tabrix"));
+        OpenCommandLineDocument(argv[1]);
     else
         CreateNewSheet();
     m_started = true;
     return true;
+}
+
+void SheetApplication::OpenCommandLineDocument(const char* word)
+{
+    String path(word);
+    if (path.GetChar(0) != '/')
+        path = DirEntry::GetCurrentDir().Join(path).GetFull();
+    CreateSheetFromFile(path, FilterTable::ChooseReadType(path));
 }
 
 void SheetApplication::Stop()

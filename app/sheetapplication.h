@@ -40,6 +40,10 @@ public:
     /// Everything after it, in the reverse order of building. Sheet windows still open (only
     /// in tests) are destroyed first.
     void Stop();
+    /// The sheet window for the document word of the command line: the system's bytes of a
+    /// path (relative to the current directory, or absolute), read with the reader its
+    /// content or extension chooses.
+    static void OpenCommandLineDocument(const char* word);
 
     // What lives for the run
     FormulaCompiler* GetCompiler() const { return m_compiler; }

@@ -90,7 +90,7 @@ void SheetWindow::Construct()
     ChangeMapMode(MapMode(MAP_PIXEL));
     InitLayout();
     ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-    SetText(m_path);
+    ShowPathInTitle();
     m_cellWindow.SetModel(&m_model);
     m_cellWindow.SetDrawnCursor(m_model.GetCursor());
 }

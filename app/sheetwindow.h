@@ -7,6 +7,7 @@
 #include "app/printprogressdialog.h"
 #include "app/rowheader.h"
 #include "core/sheetmodel.h"
+#include "toolkit/tools/filestamp.h"
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/rectangle.h"
 #include "toolkit/tools/string.h"
@@ -102,6 +103,9 @@ public:
     bool LoadDocument();
     void SaveDocument();
     void SaveDocumentAs();
+    bool MayReplaceFile();
+    /// The title: the document's path as it reads, or the new sheet's name.
+    void ShowPathInTitle();
     void PrintSheet();
     void PrinterSetup();
     void ShowPreview();
@@ -199,6 +203,7 @@ private:
     int16_t m_columnHeaderHeight = 0;
     String m_path;
     String m_fileType;
+    FileStamp m_fileStamp; // the file as this window last read or wrote it
     Printer m_printer;
     SheetModel m_model;
     PrintProgressDialog m_printProgress;
@@ -227,8 +232,8 @@ public:
     /// empty sheet prints its footer), at most 65535; 0 only when memory ran out.
     uint16_t CountPages(const Size& printable);
     /// Draws page n (from 1) of the layout for the device's output size: backgrounds, texts,
-    /// frames and the page-number footer, no grid and no headers. The device's state comes
-    /// back as it was. False, and nothing drawn, when the layout has no page n.
+    /// frames, the sheet's objects and the page-number footer, no grid and no headers. The device's
+    /// state comes back as it was. False, and nothing drawn, when the layout has no page n.
     bool PrintPage(OutputDevice& device, uint16_t page);
     /// The cell whose text shows at pos: pos itself, or a text cell further left in its row
     /// whose text runs into it.

@@ -19,10 +19,9 @@ void SheetWindow::PasteText(const String& text)
     String piece;
     bool afterCr = false;
     for (uint16_t i = 0; i < text.Len(); ++i) {
-        char ch = text.GetChar(i);
-        if (ch == LF && !afterCr)
-            ch = CR;
-        afterCr = ch == CR;
+        const char read = text.GetChar(i);
+        const char ch = read == LF && !afterCr ? CR : read;
+        afterCr = read == CR; // only a real CR makes the next LF its pair: "a\n\nb" has 3 rows
         if (ch == TAB || ch == CR) {
             if (pos.A() < MAX_COLUMNS && pos.B() < MAX_ROWS)
                 CommitEntry(piece, pos);

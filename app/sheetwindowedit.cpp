@@ -1,18 +1,23 @@
 // SheetWindow: the Edit commands that change the sheet's structure: inserting and removing a
-// row or a column at the cursor, and the three fill commands over the mark.
+// row or a column at the cursor, the three fill commands over the mark, and placing a chart.
 #include "app/sheetwindow.h"
 
 #include "app/filldialog.h"
 #include "app/rowcolumndialog.h"
 #include "core/codeshare.h"
 #include "core/referenceshift.h"
+#include "objects/chartobject.h"
 #include "resources/resourceids.h"
+#include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
 #include "toolkit/win/application.h"
 #include "toolkit/win/messbox.h"
 
+#include <algorithm>
+
 namespace {
 
+const int32_t CHART_SIZE = 100; // pixels each way
 const int32_t LAST_COLUMN = MAX_COLUMNS - 1;
 const int32_t LAST_ROW = MAX_ROWS - 1;
 
@@ -423,4 +428,27 @@ void SheetWindow::FillMark(bool across)
     m_cellWindow.Invalidate();
     m_model.SetModified(true);
     SetWait(false);
+}
+
+// A new chart is 100 x 100 pixels at the top-left cell of the mark and shows the mark.
+void SheetWindow::CreateChart()
+{
+    const Rectangle& mark = m_model.GetMark();
+    if (mark.IsEmpty()) {
+        ShowError(this, STR_MARK_AREA_FIRST);
+        return;
+    }
+    const int32_t a = mark.Left();
+    const int32_t b = mark.Top();
+    const Pair pos = m_model.GetCellPos(a, b);
+    const Rectangle pixels(Point(pos.A(), pos.B()), Size(CHART_SIZE, CHART_SIZE));
+    // At the sheet's last column or row the anchor keeps to the grid.
+    const Rectangle anchor(a, b, std::min(a + 1, LAST_COLUMN), std::min(b + 1, LAST_ROW));
+    ChartObject* chart = TryNew<ChartObject>(&m_cellWindow, &m_cellWindow, anchor, pixels, m_model);
+    if (!chart)
+        return;
+    m_model.IncludeInUsedArea(a, b);
+    m_model.SetModified(true);
+    m_cellWindow.AddObject(chart);
+    m_cellWindow.Invalidate();
 }

@@ -3,6 +3,7 @@
 #include "app/sheetwindow.h"
 
 #include "app/filterstatuswindow.h"
+#include "app/sheetobjectrecords.h"
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
 #include "files/docfilter.h"
@@ -48,8 +49,16 @@ void SetWait(bool on)
 void ShowFileError(Window* parent, uint16_t textId, const String& path)
 {
     ErrorBox box(parent, WB_OK, String(ResId(textId)));
-    box.SetText(path);
+    box.SetPathText(path);
     (void)box.Execute();
+}
+
+/// The question of a message box resource about the file at path; true for Yes.
+bool AskAboutFile(Window* parent, uint16_t boxId, const String& path)
+{
+    QueryBox box(parent, ResId(boxId));
+    box.SetPathText(path);
+    return box.Execute() == RET_YES;
 }
 
 /// Drives a filter that reads one record per call, letting the loop run after each record.
@@ -60,7 +69,10 @@ template <class Filter> LoadResult ReadRecords(Filter& filter)
     return filter.GetError().IsOk() ? LOAD_DONE : LOAD_IN_PART;
 }
 
-LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& path, String& type)
+// Each loader also tells the file as it was opened: a later save asks before it replaces a
+// file that changed since.
+LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& path, String& type,
+                   FileStamp& stamp)
 {
     WksFilter filter(model, &status); // it shows its window itself
     status.Update();
@@ -68,67 +80,89 @@ LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& 
     if (filter.OpenRead(path) == 1) {
         // From here on the document is the Lotus variant the file holds.
         type = String(filter.IsWk1() ? TYPE_WK1 : TYPE_WKS);
+        stamp = filter.GetFileStamp();
         result = ReadRecords(filter);
     }
     filter.CloseFile();
     return result;
 }
 
-LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& path)
+LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& path,
+                   FileStamp& stamp, DocObjectHandler& objects)
 {
-    DocFilter filter(model, &status);
+    DocFilter filter(model, &status, &objects);
     status.Show();
     status.Update();
     LoadResult result = LOAD_NOT_OPENED;
-    if (filter.OpenRead(path) == 1)
+    if (filter.OpenRead(path) == 1) {
+        stamp = filter.GetFileStamp();
         result = ReadRecords(filter);
+    }
     filter.CloseFile();
     return result;
 }
 
 /// CsvFilter and DbfFilter read the whole file in one call.
 template <class Filter>
-LoadResult Import(SheetModel& model, FilterStatusWindow& status, const String& path)
+LoadResult Import(SheetModel& model, FilterStatusWindow& status, const String& path,
+                  FileStamp& stamp)
 {
     Filter filter(model, &status);
     status.Show();
     status.Update();
     LoadResult result = LOAD_NOT_OPENED;
-    if (filter.OpenRead(path) == 1)
+    if (filter.OpenRead(path) == 1) {
+        stamp = filter.GetFileStamp();
         result = filter.Import() == 1 ? LOAD_DONE : LOAD_IN_PART;
+    }
     filter.CloseFile();
     return result;
 }
 
-/// Writes the model with the filter of type. True when the whole document was written and
-/// the file is in place; on false the previous file is as it was (the filters write to a new
-/// file first) and nothing is written for a type without a writer.
-template <class Filter, class Write>
-bool WriteWith(SheetModel& model, FilterStatusWindow& status, const String& path, Write write)
+/// What a save did: written true when the whole document was written and the file is in
+/// place (stamp: that file); else the previous file is as it was (the filters write to a new
+/// file first), error says why, and nothing is written for a type without a writer.
+struct SaveResult
 {
-    Filter filter(model, &status);
+    bool written = false;
+    ErrCode error = ERR_NONE;
+    FileStamp stamp;
+};
+
+template <class Filter, class Write>
+SaveResult WriteWith(Filter& filter, FilterStatusWindow& status, const String& path, Write write)
+{
     status.Show();
     status.Update();
-    bool written = false;
+    SaveResult result;
     if (filter.OpenWrite(path) == 1) {
         status.Show();
         status.Update();
-        written = write(filter) == 1;
+        result.written = write(filter) == 1;
     }
+    result.error = filter.GetError().code;
+    result.stamp = filter.GetFileStamp();
     filter.CloseFile();
-    return written;
+    return result;
 }
 
-bool WriteDocument(SheetModel& model, FilterStatusWindow& status, const String& path,
-                   const String& type)
+/// The sheet's objects go only into the program's own documents.
+SaveResult WriteDocument(SheetModel& model, FilterStatusWindow& status, const String& path,
+                         const String& type, DocObjectHandler& objects)
 {
-    if (type == String(TYPE_WKS) || type == String(TYPE_WK1))
-        return WriteWith<WksFilter>(model, status, path, [](WksFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_TABRIX))
-        return WriteWith<DocFilter>(model, status, path, [](DocFilter& f) { return f.WriteAll(); });
-    if (type == String(TYPE_CSV))
-        return WriteWith<CsvFilter>(model, status, path, [](CsvFilter& f) { return f.Export(); });
-    return false;
+    if (type == String(TYPE_WKS) || type == String(TYPE_WK1)) {
+        WksFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](WksFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_TABRIX)) {
+        DocFilter filter(model, &status, &objects);
+        return WriteWith(filter, status, path, [](DocFilter& f) { return f.WriteAll(); });
+    }
+    if (type == String(TYPE_CSV)) {
+        CsvFilter filter(model, &status);
+        return WriteWith(filter, status, path, [](CsvFilter& f) { return f.Export(); });
+    }
+    return SaveResult();
 }
 
 /// The types a document can be saved as under its own name.
@@ -144,16 +178,18 @@ bool SheetWindow::LoadDocument()
 {
     SetWait(true);
     LoadResult result = LOAD_DONE;
+    m_fileStamp = FileStamp();
     {
         FilterStatusWindow status(this);
         if (m_fileType == String(TYPE_LOTUS_ANY))
-            result = LoadWks(m_model, status, m_path, m_fileType);
-        else if (m_fileType == String(TYPE_TABRIX))
-            result = LoadDoc(m_model, status, m_path);
-        else if (m_fileType == String(TYPE_CSV))
-            result = Import<CsvFilter>(m_model, status, m_path);
+            result = LoadWks(m_model, status, m_path, m_fileType, m_fileStamp);
+        else if (m_fileType == String(TYPE_TABRIX)) {
+            SheetObjectRecords objects(m_cellWindow, m_model, this);
+            result = LoadDoc(m_model, status, m_path, m_fileStamp, objects);
+        } else if (m_fileType == String(TYPE_CSV))
+            result = Import<CsvFilter>(m_model, status, m_path, m_fileStamp);
         else if (m_fileType == String(TYPE_DBF))
-            result = Import<DbfFilter>(m_model, status, m_path);
+            result = Import<DbfFilter>(m_model, status, m_path, m_fileStamp);
     }
     // The document's own settings.
     SetOptionCheck(CMD_GRID, m_model.HasGridLines());
@@ -168,7 +204,8 @@ bool SheetWindow::LoadDocument()
     const String failedPath = m_path;
     m_path = String(ResId(STR_NONAME));
     m_fileType = String();
-    SetText(m_path);
+    m_fileStamp = FileStamp();
+    ShowPathInTitle();
     ShowFileError(this, result == LOAD_NOT_OPENED ? STR_CANNOT_OPEN : STR_CANNOT_READ, failedPath);
     return false;
 }
@@ -181,17 +218,40 @@ void SheetWindow::SaveDocument()
         SaveDocumentAs();
         return;
     }
-    bool written = false;
+    if (!MayReplaceFile())
+        return;
+    SaveResult result;
     {
         FilterStatusWindow status(this);
-        written = WriteDocument(m_model, status, m_path, m_fileType);
+        SheetObjectRecords objects(m_cellWindow, m_model, this);
+        result = WriteDocument(m_model, status, m_path, m_fileType, objects);
     }
-    if (written) {
+    if (result.written) {
+        m_fileStamp = result.stamp;
         m_model.SetModified(false);
         return;
     }
     // The sheet stays modified, so closing it asks again; the old file is unchanged.
-    ShowFileError(this, STR_CANNOT_SAVE, m_path);
+    if (result.error == ERR_FOLDER) {
+        // The file could be written in place, but then a failed save would destroy it.
+        if (AskAboutFile(this, BOX_FOLDER_NOT_WRITABLE, m_path))
+            SaveDocumentAs();
+        return;
+    }
+    ShowFileError(this, result.error == ERR_NOT_REGULAR ? STR_NOT_A_FILE : STR_CANNOT_SAVE, m_path);
+}
+
+// A save puts a new file in the place of the old one. It asks first when the file on disk is
+// no longer the one this window read or wrote (another program, or a second copy of this one,
+// wrote it since), and when the file has further names (hard links), which keep the old
+// content.
+bool SheetWindow::MayReplaceFile()
+{
+    const FileStamp now = FileStamp::OfPath(m_path);
+    if (m_fileStamp.exists && now.exists && now != m_fileStamp &&
+        !AskAboutFile(this, BOX_CHANGED_ON_DISK, m_path))
+        return false;
+    return !(now.isRegular && now.linkCount > 1) || AskAboutFile(this, BOX_OTHER_NAMES, m_path);
 }
 
 void SheetWindow::SaveDocumentAs()
@@ -204,14 +264,32 @@ void SheetWindow::SaveDocumentAs()
     // A name typed without an extension gets the chosen filter's (the dialog does that); this
     // is only the fallback.
     dialog.SetDefaultExt(String("*.TB"));
+    // The document's own name and type to start from.
+    if (m_path != String(ResId(STR_NONAME)))
+        dialog.SetPath(m_path);
+    if (IsWritableType(m_fileType))
+        dialog.SetCurFilter(m_fileType);
     if (!dialog.Execute())
         return;
+    const String oldPath = m_path;
     m_path = dialog.GetPath();
     m_fileType = dialog.GetCurFilter();
-    SetText(m_path);
+    // What the window knew of its file says nothing about another one (the dialog asked
+    // before that one is replaced).
+    if (m_path != oldPath && !FileStamp::OfPath(m_path).IsSameFile(m_fileStamp))
+        m_fileStamp = FileStamp();
+    ShowPathInTitle();
     if (m_path == String(ResId(STR_NONAME)) || !IsWritableType(m_fileType)) {
         ShowFileError(this, STR_CANNOT_SAVE, m_path); // no dialog filter leads here
         return;
     }
     SaveDocument();
+}
+
+void SheetWindow::ShowPathInTitle()
+{
+    if (m_path == String(ResId(STR_NONAME)))
+        SetText(m_path);
+    else
+        SetPathText(m_path);
 }

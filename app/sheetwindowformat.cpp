@@ -265,9 +265,14 @@ void SheetWindow::CmdFormatColumnWidth()
     if (!IsCentimeters())
         dialog.GetField().ChangeUnit(FUNIT_INCH);
     dialog.SetWidth(ToFieldValue(size.Width()));
+    // The field cannot show every width (it stops at 10.00): a value the user left alone
+    // keeps the column's own width rather than the field's.
+    const uint16_t shown = dialog.GetWidth();
     if (!dialog.Execute())
         return;
-    const int32_t width = LogicToPixel(Size(dialog.GetWidth(), 0), unit).Width() + 1;
+    const int32_t width = dialog.GetWidth() == shown
+                              ? m_model.GetColumnWidth(area.Left())
+                              : LogicToPixel(Size(dialog.GetWidth(), 0), unit).Width() + 1;
     for (int32_t column = area.Left(); column <= area.Right(); ++column)
         m_model.SetColumnWidth(column, width);
     m_columnHeader.Invalidate();
@@ -287,9 +292,12 @@ void SheetWindow::CmdFormatRowHeight()
     if (!IsCentimeters())
         dialog->GetField().ChangeUnit(FUNIT_INCH);
     dialog->SetHeight(ToFieldValue(size.Height()));
+    const uint16_t shown = dialog->GetHeight();
     if (!dialog->Execute())
         return;
-    const int32_t height = LogicToPixel(Size(0, dialog->GetHeight()), unit).Height() + 1;
+    const int32_t height = dialog->GetHeight() == shown
+                               ? m_model.GetRowHeight(area.Top())
+                               : LogicToPixel(Size(0, dialog->GetHeight()), unit).Height() + 1;
     for (int32_t row = area.Top(); row <= area.Bottom(); ++row)
         m_model.SetRowHeight(row, height);
     m_rowHeader.InvalidateForeground();

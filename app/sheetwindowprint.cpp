@@ -5,6 +5,7 @@
 
 #include "app/pagelayout.h"
 #include "app/previewdialog.h"
+#include "objects/sheetobject.h"
 #include "resources/commandids.h"
 #include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
@@ -184,6 +185,42 @@ void DrawTextsAndFrames(PageDrawing& page)
     page.device.ChangeClipRegion();
 }
 
+// Objects come last, over everything, in the order of the pane's list: each at its anchor
+// cell plus its offset, at its window's size, drawn by itself into that place of the page. The
+// page's cells cut what lies beyond them, so a part of an object that the next page shows is
+// not printed twice. As on the screen, an object hides the cells under it: its place is white
+// before it draws.
+void DrawObjects(PageDrawing& page, const CellWindow& pane)
+{
+    const Pair end = page.Offset(page.cells.Right(), page.cells.Bottom());
+    const Rectangle cellsArea(page.ToPage(0, 0),
+                              page.ToPage(end.A() + page.model.GetColumnWidth(page.cells.Right()),
+                                          end.B() + page.model.GetRowHeight(page.cells.Bottom())));
+    page.device.Push();
+    page.device.IntersectClipRegion(cellsArea);
+    for (uint32_t i = 0; i < pane.GetObjectCount(); ++i) {
+        SheetObject& object = *pane.GetObject(i);
+        const Rectangle& anchor = object.GetAnchor();
+        if (!anchor.IsOver(page.cells))
+            continue;
+        const Pair cell = page.Offset(anchor.Left(), anchor.Top());
+        const Point topLeft(cell.A() + object.GetPixelOffset().X(),
+                            cell.B() + object.GetPixelOffset().Y());
+        const Size size = object.GetSizePixel();
+        const Point pageTopLeft = page.ToPage(topLeft.X(), topLeft.Y());
+        const Size pageSize = page.window.PixelToLogic(size, TENTH_MM);
+        const Rectangle place(pageTopLeft, pageSize);
+        if (!place.IsEmpty()) {
+            page.device.ChangeFillInBrush(Brush(Color(COL_WHITE)));
+            page.device.ChangePen(Pen(PEN_NULL));
+            page.device.DrawRect(place);
+        }
+        page.device.ChangePen(Pen());
+        object.Draw(page.device, place);
+    }
+    page.device.Pop();
+}
+
 } // namespace
 
 // ---- Page layout and drawing
@@ -200,8 +237,16 @@ int32_t SheetWindow::GetFooterHeight()
 void SheetWindow::LayOutPages(PageLayout& layout, const Size& printable)
 {
     const Rectangle& used = m_model.GetUsedArea();
-    const int32_t lastColumn = used.IsEmpty() ? -1 : used.Right();
-    const int32_t lastRow = used.IsEmpty() ? -1 : used.Bottom();
+    int32_t lastColumn = used.IsEmpty() ? -1 : used.Right();
+    int32_t lastRow = used.IsEmpty() ? -1 : used.Bottom();
+    // The pages reach the far cells of the objects' anchors too, so that an object beyond the
+    // used area prints whole, on every page it covers.
+    for (uint32_t i = 0; i < m_cellWindow.GetObjectCount(); ++i) {
+        const Rectangle& anchor = m_cellWindow.GetObject(i)->GetAnchor();
+        lastColumn =
+            std::max(lastColumn, anchor.Right() == RECT_EMPTY ? anchor.Left() : anchor.Right());
+        lastRow = std::max(lastRow, anchor.Bottom() == RECT_EMPTY ? anchor.Top() : anchor.Bottom());
+    }
     for (int32_t column = 0; column <= lastColumn && column < MAX_COLUMNS; ++column) {
         const int32_t widthPx = m_model.GetColumnWidth(column) + 1;
         layout.SetColumnWidth(column, PixelToLogic(Size(widthPx, 0), TENTH_MM).Width());
@@ -270,6 +315,7 @@ bool SheetWindow::DrawPage(OutputDevice& device, uint16_t page, const Size& prin
         PageDrawing drawing{*this, m_model, device, cells};
         DrawBackgrounds(drawing);
         DrawTextsAndFrames(drawing);
+        DrawObjects(drawing, m_cellWindow);
     }
     device.Pop();
     if (app)

@@ -58,14 +58,20 @@ void SheetWindow::UpdateView()
     m_vScroll.ChangeThumbPos(visible.Top());
 }
 
-// The visible range without its partly shown last column and row; the sheet's last column and
-// row, and a range of a single line, are never trimmed.
+// The visible range without its partly shown last column and row. A range of a single line is
+// never trimmed; the sheet's last column and row only when the pane cuts them off, so that a
+// cursor there still scrolls until it is wholly in view.
 Rectangle SheetWindow::TrimmedRange(const Rectangle& visible) const
 {
+    const Pair pane = GetOutputPair();
     Rectangle shown = visible;
-    if (shown.Right() < LAST_COLUMN && shown.Left() < shown.Right())
+    if (shown.Left() < shown.Right() &&
+        (shown.Right() < LAST_COLUMN ||
+         SumSizes(m_model, true, shown.Left(), shown.Right() + 1) > pane.A()))
         --shown.Right();
-    if (shown.Bottom() < LAST_ROW && shown.Top() < shown.Bottom())
+    if (shown.Top() < shown.Bottom() &&
+        (shown.Bottom() < LAST_ROW ||
+         SumSizes(m_model, false, shown.Top(), shown.Bottom() + 1) > pane.B()))
         --shown.Bottom();
     return shown;
 }

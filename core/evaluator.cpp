@@ -439,26 +439,24 @@ void OpConcat()
     op.a.Concat(op.b);
 }
 
-// The handlers, and which codes got one of their own (the others keep SetTopError). The marks
-// let the table be checked without comparing function addresses, which some sanitizer builds
-// do not treat as constant.
-struct OpcodeTableBuild
+// The handler of every code that means something, and which codes have one. The marks are kept
+// beside the handlers because comparing functions' addresses is no constant expression in every
+// build (the sanitizers make them opaque).
+struct OpcodeTableBuilder
 {
     std::array<OpcodeHandler, 256> handlers{};
-    std::array<bool, 256> own{};
+    std::array<bool, 256> named{};
 
     constexpr void Set(uint8_t code, OpcodeHandler handler)
     {
         handlers[code] = handler;
-        own[code] = true;
+        named[code] = true;
     }
 };
 
-constexpr OpcodeTableBuild BuildOpcodeTable()
+constexpr OpcodeTableBuilder MakeNamedHandlers()
 {
-    OpcodeTableBuild table;
-    for (OpcodeHandler& handler : table.handlers)
-        handler = SetTopError;
+    OpcodeTableBuilder table;
     table.Set(OP_NUMBER, PushNumber);
     table.Set(OP_REF, PushReference);
     table.Set(OP_RANGE, PushRange);
@@ -483,7 +481,6 @@ constexpr OpcodeTableBuild BuildOpcodeTable()
     table.Set(OP_NOT, OpNot);
     table.Set(OP_PLUS, OpNothing);
     table.Set(OP_CONCAT, OpConcat);
-
     table.Set(FN_NA, FnNotAvailable);
     table.Set(FN_ERROR, FnError);
     table.Set(FN_ABS, FnAbs);
@@ -565,35 +562,41 @@ constexpr OpcodeTableBuild BuildOpcodeTable()
     return table;
 }
 
-constexpr std::array<OpcodeHandler, 256> MakeOpcodeTable()
-{
-    return BuildOpcodeTable().handlers;
-}
-
 // The codes that mean nothing: OP_NAME, 25 to 30, the function codes without a named entry
 // ("???" and 115) and 122 to 255.
 constexpr bool IsMeaninglessCode(uint8_t code)
 {
     if (code < FIRST_FUNCTION_CODE)
         return code == OP_NAME || code > OP_CONCAT;
-    // By index rather than by FindByCode's pointer, for the same sanitizer builds.
+    // By index, not by pointer: pointer tests are no constant expressions under the sanitizers.
     const uint8_t index = formula_detail::FUNCTION_INDEX[code];
-    return index == 0 || formula_detail::FUNCTION_ENTRIES[index - 1].IsUnused();
+    return index == 0 || FunctionTable::GetEntry(index - 1).IsUnused();
 }
 
-// The table above is a list of its own beside the function table: a forgotten line would
+// The handlers are a list of their own beside the function table: a forgotten line would
 // silently turn a function into ERROR, a stray one give a meaningless code a handler. So
 // every named function must have a handler and every meaningless code none.
 constexpr bool HandlersMatchTheFunctionTable()
 {
-    const OpcodeTableBuild table = BuildOpcodeTable();
+    const OpcodeTableBuilder table = MakeNamedHandlers();
     for (int code = 0; code < 256; ++code)
-        if (table.own[code] == IsMeaninglessCode(static_cast<uint8_t>(code)))
+        if (table.named[code] == IsMeaninglessCode(static_cast<uint8_t>(code)))
             return false;
     return true;
 }
 static_assert(HandlersMatchTheFunctionTable(),
               "the opcode table disagrees with the function table about which codes have handlers");
+
+// Every code without meaning sets ERROR.
+std::array<OpcodeHandler, 256> MakeOpcodeTable()
+{
+    const OpcodeTableBuilder named = MakeNamedHandlers();
+    std::array<OpcodeHandler, 256> table = named.handlers;
+    for (int code = 0; code < 256; ++code)
+        if (!named.named[code])
+            table[code] = SetTopError;
+    return table;
+}
 
 } // namespace
 

@@ -281,6 +281,14 @@ public:
     // Areas
     /// Covers every cell made present; the single cell (0, 0) at first, empty after Clear.
     const Rectangle& GetUsedArea() const { return m_usedArea; }
+    /// Grows the used area to hold a cell of the grid that may hold nothing, such as the
+    /// anchor cell of a sheet object (so that printing and saving reach it); a position
+    /// outside the grid is ignored.
+    void IncludeInUsedArea(int32_t column, int32_t row)
+    {
+        if (IsCellPosition(column, row))
+            GrowUsedArea(column, row);
+    }
     /// The area of the running area operation or range iteration.
     const Rectangle& GetOperationArea() const { return m_operationArea; }
     const Pair& GetIterationPos() const { return m_iterationPos; }

@@ -67,7 +67,7 @@ private:
             WriteBytes(bytes, sizeof(T));
         }
     }
-    void Drain(); // the buffer to the stream
+    void Drain();                                          // the buffer to the stream
     void WriteBytesThrough(const void* data, size_t size); // WriteBytes when the buffer fills
 
     Stream& m_stream;

@@ -34,6 +34,8 @@ public:
     void CloseFile();
 
     const ErrInfo& GetError() const { return m_frame.GetError(); }
+    /// The file as read, or as written once saved (FilterFrame::GetFileStamp).
+    const FileStamp& GetFileStamp() const { return m_frame.GetFileStamp(); }
     const CsvSeparators& GetSeparators() const { return m_separators; }
 
 private:

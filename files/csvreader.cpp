@@ -20,7 +20,10 @@ CsvReader::CsvReader(Stream& stream, SheetModel& sheet, const CsvSeparators& sep
 }
 
 // Character by character to the end of the file. At the top of the loop m_field holds the
-// characters of the current field, and (m_column, m_row) is where it will be stored.
+// characters of the current field, and (m_column, m_row) is where it will stand; m_column may
+// be one past the last column (the line went on after its 256th field) and m_row one past the
+// last row (the file went on after its 8192nd line): the field wraps to the next row, or the
+// sheet is full, only when a field is really stored there.
 bool CsvReader::Import()
 {
     EvalStateGuard evalState;
@@ -30,16 +33,13 @@ bool CsvReader::Import()
         const char c = char(byte);
         if (c == m_separators.list || c == LF) {
             if (!m_field.empty()) {
-                if (!StoreField() || !AdvanceColumn())
+                if (!StoreField())
                     return false;
-            } else if (c != LF && !AdvanceColumn()) {
-                return false;
+            } else if (c != LF) {
+                SkipEmptyField();
             }
-            if (c == LF) {
-                m_column = 0;
-                if (!NextRow())
-                    return false;
-            }
+            if (c == LF)
+                NextRow();
         } else if (c != CR && c != '\0' && m_field.size() < STRING_MAXLEN) {
             // A cell's text holds no NUL and at most STRING_MAXLEN characters; the rest of
             // such a field is dropped.
@@ -54,24 +54,34 @@ bool CsvReader::Import()
     return m_field.empty() || StoreField();
 }
 
-bool CsvReader::AdvanceColumn()
+// A line longer than the sheet is wide goes on in column 0 of the next row.
+void CsvReader::PlaceField()
 {
-    if (++m_column < MAX_COLUMNS)
-        return true;
+    if (m_column < MAX_COLUMNS)
+        return;
     m_column = 0;
-    return NextRow();
+    m_row = std::min(m_row + 1, MAX_ROWS);
 }
 
-bool CsvReader::NextRow()
+void CsvReader::SkipEmptyField()
 {
-    if (++m_row < MAX_ROWS)
-        return true;
-    m_sheetFull = true;
-    return false;
+    PlaceField();
+    ++m_column;
+}
+
+void CsvReader::NextRow()
+{
+    m_column = 0;
+    m_row = std::min(m_row + 1, MAX_ROWS);
 }
 
 bool CsvReader::StoreField()
 {
+    PlaceField();
+    if (m_row >= MAX_ROWS) {
+        m_sheetFull = true;
+        return false;
+    }
     Cell* cell = m_sheet.GetOrCreateCell(m_column, m_row);
     if (!cell) {
         m_error = ErrInfo{ERR_NOMEM, uint32_t(std::min<uint64_t>(m_in.GetOffset(), UINT32_MAX)), 0,
@@ -85,6 +95,7 @@ bool CsvReader::StoreField()
     else
         cell->SetText(String(m_field.data(), uint16_t(m_field.size())));
     m_field.clear();
+    ++m_column;
     if (cell->value.IsNumber() || cell->value.IsText())
         return true;
     // SetText leaves ERROR when the text found no memory.

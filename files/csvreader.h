@@ -14,16 +14,17 @@ class Stream;
 /// separator or a line feed, a line feed also ends the row, carriage returns are dropped
 /// wherever they stand; there is no quoting. An empty field makes no cell but keeps its column.
 /// A field is stored as a number when, without blanks, separators and signs, it is digits only
-/// (nothing left counts as digits), else as text; nothing else of the cell changes. After
-/// column 255 the fields go on in the next row; the row after 8191 ends the import. The
-/// stream and sheet outlive the reader.
+/// (nothing left counts as digits), else as text; nothing else of the cell changes. A 257th
+/// field of a line goes on in the next row, so a line of 256 fields is one row; a field after
+/// row 8191 ends the import, while a file of exactly 8192 lines is read whole. The stream and
+/// sheet outlive the reader.
 class CsvReader
 {
 public:
     CsvReader(Stream& stream, SheetModel& sheet, const CsvSeparators& separators);
 
-    /// True when the end of the file was reached; false when the import stopped: past the
-    /// last row (ERR_NONE: the sheet is full, the rest is not read), no memory for a cell
+    /// True when the end of the file was reached; false when the import stopped: a field past
+    /// the last row (ERR_NONE: the sheet is full, the rest is not read), no memory for a cell
     /// (ERR_NOMEM) or a read failure (ERR_READ). The cells stored so far stay.
     [[nodiscard]] bool Import();
     const ErrInfo& GetError() const { return m_error; }
@@ -36,9 +37,11 @@ public:
                             double& number);
 
 private:
+    /// Stores m_field at (m_column, m_row) and moves to the next column.
     bool StoreField();
-    bool AdvanceColumn();
-    bool NextRow();
+    void PlaceField();
+    void SkipEmptyField();
+    void NextRow();
 
     ByteReader m_in;
     SheetModel& m_sheet;

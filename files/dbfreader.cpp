@@ -36,6 +36,16 @@ uint16_t DatePart(int32_t value)
 
 } // namespace
 
+// Text rarely passes: its bytes 2 and 3 would have to be control characters.
+bool DbfReader::Probe(const uint8_t* head, size_t length)
+{
+    if (length < 12 || (head[0] & 0x07) != 3)
+        return false;
+    const uint8_t month = head[2], day = head[3];
+    const uint16_t headerLength = uint16_t(head[8] | head[9] << 8);
+    return month <= 12 && day <= 31 && headerLength >= 33; // a date of zeros is common
+}
+
 DbfReader::DbfReader(Stream& stream, SheetModel& sheet, int32_t charWidth)
     : m_in(stream), m_sheet(sheet), m_charWidth(std::max<int32_t>(charWidth, 0))
 {

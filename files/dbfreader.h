@@ -29,6 +29,11 @@ public:
     /// charWidth: the pixel width of a character; a column gets the field's length in them.
     DbfReader(Stream& stream, SheetModel& sheet, int32_t charWidth);
 
+    /// True when the first bytes of a file (length of them) are a dBASE III header: the
+    /// version, a date with month and day in range (or zero), a header long enough for its
+    /// terminator.
+    static bool Probe(const uint8_t* head, size_t length);
+
     /// The header and the descriptors, then every record. True when done (also when the file
     /// ends before its record count); false for a version that is not dBASE III (ERR_FORMAT,
     /// the sheet untouched), more than MAX_FIELDS fields (ERR_FORMAT, the names read so far

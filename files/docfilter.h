@@ -43,6 +43,8 @@ public:
     void CloseFile();
 
     const ErrInfo& GetError() const;
+    /// The file as read, or as written once saved (FilterFrame::GetFileStamp).
+    const FileStamp& GetFileStamp() const { return m_frame.GetFileStamp(); }
     const String& GetFileName() const { return m_frame.GetFileName(); }
 
 private:

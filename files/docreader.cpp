@@ -2,6 +2,7 @@
 
 #include "core/formulacode.h"
 #include "core/sheetmodel.h"
+#include "files/chartrecord.h"
 #include "files/docobjecthandler.h"
 #include "files/docrecordtag.h"
 #include "files/evalstateguard.h"
@@ -27,6 +28,12 @@ bool IsGridPosition(uint16_t column, uint16_t row)
 }
 
 } // namespace
+
+bool DocReader::Probe(const uint8_t* head, size_t length)
+{
+    const auto word = [head](size_t at) { return uint16_t(head[at] | head[at + 1] << 8); };
+    return length >= 6 && word(0) == REC_HEADER && word(4) == 0;
+}
 
 DocReader::DocReader(Stream& stream, SheetModel& sheet, const LengthScale& scale,
                      DocObjectHandler* objects)
@@ -298,6 +305,56 @@ bool DocReader::ReadFormulaCell()
         cell->value.SetError();
     cell->flags = uint8_t((cell->flags | CF_PRESENT) & ~CF_COMPUTED);
     return true;
+}
+
+namespace {
+
+// A stored side of an anchor, held on the grid's lines 0..count - 1.
+int32_t OnGrid(int16_t side, int32_t count)
+{
+    return std::clamp<int32_t>(side, 0, count - 1);
+}
+
+} // namespace
+
+// Anchor i16 x 4, pixel offset i16 x 2, window width and height u16.
+bool DocReader::ReadObjectPlace(ByteReader& in, ObjectPlace& place)
+{
+    int16_t left, top, right, bottom, x, y;
+    uint16_t width, height;
+    if (!in.ReadI16(left) || !in.ReadI16(top) || !in.ReadI16(right) || !in.ReadI16(bottom) ||
+        !in.ReadI16(x) || !in.ReadI16(y) || !in.ReadU16(width) || !in.ReadU16(height))
+        return false;
+    // A damaged anchor would index the line sizes outside the grid and grow the used area
+    // beyond it; a damaged size would ask for a window of gigabytes.
+    const int32_t l = OnGrid(left, MAX_COLUMNS);
+    const int32_t t = OnGrid(top, MAX_ROWS);
+    place.anchor =
+        Rectangle(l, t, right == RECT_EMPTY ? l : std::max(l, OnGrid(right, MAX_COLUMNS)),
+                  bottom == RECT_EMPTY ? t : std::max(t, OnGrid(bottom, MAX_ROWS)));
+    place.pixelOffset = Point(x, y);
+    place.sizePx =
+        Size(std::min<int32_t>(width, MAX_OBJECT_SIZE), std::min<int32_t>(height, MAX_OBJECT_SIZE));
+    return true;
+}
+
+// REC_CHART after its tag; see files/docrecordtag.h. The fonts are read at a fixed 96 dpi.
+bool DocReader::ReadChartRecord(ByteReader& in, ChartRecord& chart)
+{
+    int16_t left, top, right, bottom;
+    uint8_t flags[4];
+    if (!ReadObjectPlace(in, chart.place) || !in.ReadU16(chart.chartType) || !in.ReadI16(left) ||
+        !in.ReadI16(top) || !in.ReadI16(right) || !in.ReadI16(bottom) ||
+        !in.ReadBytes(flags, sizeof(flags)))
+        return false;
+    chart.dataRange = Rectangle(left, top, right, bottom);
+    chart.textRow = flags[0] ? 1 : 0;
+    chart.textColumn = flags[1] ? 1 : 0;
+    chart.threeD = flags[2] ? 1 : 0;
+    chart.valuesInColumns = flags[3] ? 1 : 0;
+    const LengthScale fixed;
+    return ReadFontBody(in, fixed, chart.headlineFont) &&
+           ReadFontBody(in, fixed, chart.labelFont) && ReadString(in, chart.headline);
 }
 
 bool DocReader::ReadObjectRecord(uint16_t tag)

@@ -10,6 +10,8 @@
 #include <vector>
 
 struct Cell;
+struct ChartRecord;
+struct ObjectPlace;
 class DocObjectHandler;
 class Font;
 class SheetModel;
@@ -33,6 +35,10 @@ public:
     DocReader(Stream& stream, SheetModel& sheet, const LengthScale& scale,
               DocObjectHandler* objects = nullptr);
 
+    /// True when the first bytes of a file (length of them) begin as the program's documents
+    /// do: a REC_HEADER with its reserved word 0.
+    static bool Probe(const uint8_t* head, size_t length);
+
     /// Reads and applies one record. True while more records may follow; false at REC_END
     /// (GetError is then ERR_NONE), at the end of the data, at an unknown tag or on a failure.
     [[nodiscard]] bool ReadRecord();
@@ -48,6 +54,16 @@ public:
     [[nodiscard]] static bool ReadFontBody(ByteReader& in, const LengthScale& scale, Font& font);
     /// A NUL-terminated string. False when the data ends first or it is too long for a String.
     [[nodiscard]] static bool ReadString(ByteReader& in, String& text);
+    /// The place fields of an object record after its tag; false when the data ends first.
+    [[nodiscard]] static bool ReadObjectPlace(ByteReader& in, ObjectPlace& place);
+    /// The rest of a REC_CHART record after its tag. False when the data ends first or a font
+    /// name or the headline is longer than a String holds. The anchor it gives back lies on
+    /// the grid (each side held at its edges, right and bottom never before left and top), the
+    /// window is at most MAX_OBJECT_SIZE pixels each way, the flags are 0 or 1; the data range
+    /// is as stored (the chart cuts it to what it can show).
+    [[nodiscard]] static bool ReadChartRecord(ByteReader& in, ChartRecord& chart);
+    /// The largest object window a record may ask for, pixels each way.
+    static constexpr int32_t MAX_OBJECT_SIZE = 4096;
 
 private:
     // The cell fields every cell record has, read before anything is applied.

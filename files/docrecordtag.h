@@ -24,7 +24,15 @@
 //                     8 u16 FormatKind; 10 u8 decimals; 11 u8 HorzAlign; 12 u8 VertAlign;
 //                     13 the n code bytes; 13 + n u16 font; 15 + n u8 background; 16 + n u16
 //                     FrameWord (18 + n bytes).
-//   REC_CHART, REC_OBJECT: the sheet's objects (DocObjectHandler).
+//   REC_CHART      2 i16 anchor left column, 4 top row, 6 right column, 8 bottom row; 10 i16
+//                  pixel offset x, 12 y; 14 u16 window width, 16 height (pixels); 18 u16 chart
+//                  type; 20 i16 data range left, 22 top, 24 right, 26 bottom; 28 u8 text-row
+//                  flag, 29 text-column flag, 30 3-D flag, 31 values-in-columns flag; 32 font
+//                  body of the headline, then of the labels; the headline as a string. The
+//                  chart's font sizes (tenths of a millimetre) are stored as if they were
+//                  pixels of a 96 dpi screen, as documents have always held them.
+//   REC_OBJECT     the place as in REC_CHART (2..17), then the embedded object's stream.
+//   Both are read and written for the sheet's objects by a DocObjectHandler.
 //
 // Font body: u16 family, pitch, weight, underline, strikeout (the Toolkit's numbers); u16 red,
 // green, blue of the colour (0..65535); u16 width (0: natural) and u16 height; the face name as

@@ -1,6 +1,7 @@
 #include "files/docwriter.h"
 
 #include "core/sheetmodel.h"
+#include "files/chartrecord.h"
 #include "files/docobjecthandler.h"
 #include "files/docrecordtag.h"
 #include "files/evalstateguard.h"
@@ -175,4 +176,38 @@ bool DocWriter::Check(const char* why)
     m_error = ErrInfo{WriteErrCode(m_out.GetError()),
                       uint32_t(std::min<uint64_t>(m_out.GetOffset(), UINT32_MAX)), 0, why};
     return false;
+}
+
+void DocWriter::WriteObjectPlace(ByteWriter& out, const ObjectPlace& place)
+{
+    const Rectangle& a = place.anchor;
+    out.WriteI16(int16_t(a.Left()));
+    out.WriteI16(int16_t(a.Top()));
+    out.WriteI16(int16_t(a.Right()));
+    out.WriteI16(int16_t(a.Bottom()));
+    out.WriteI16(int16_t(place.pixelOffset.X()));
+    out.WriteI16(int16_t(place.pixelOffset.Y()));
+    out.WriteU16(uint16_t(std::clamp<int32_t>(place.sizePx.Width(), 0, UINT16_MAX)));
+    out.WriteU16(uint16_t(std::clamp<int32_t>(place.sizePx.Height(), 0, UINT16_MAX)));
+}
+
+// REC_CHART; see files/docrecordtag.h. The fonts are written at a fixed 96 dpi.
+void DocWriter::WriteChartRecord(ByteWriter& out, const ChartRecord& chart)
+{
+    out.WriteU16(REC_CHART);
+    WriteObjectPlace(out, chart.place);
+    out.WriteU16(chart.chartType);
+    const Rectangle& r = chart.dataRange;
+    out.WriteI16(int16_t(r.Left()));
+    out.WriteI16(int16_t(r.Top()));
+    out.WriteI16(int16_t(r.Right()));
+    out.WriteI16(int16_t(r.Bottom()));
+    out.WriteU8(chart.textRow);
+    out.WriteU8(chart.textColumn);
+    out.WriteU8(chart.threeD);
+    out.WriteU8(chart.valuesInColumns);
+    const LengthScale fixed;
+    WriteFontBody(out, fixed, chart.headlineFont);
+    WriteFontBody(out, fixed, chart.labelFont);
+    out.WriteCString(chart.headline.GetStr(), chart.headline.Len());
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 struct Cell;
+struct ChartRecord;
+struct ObjectPlace;
 class DocObjectHandler;
 class Font;
 class SheetModel;
@@ -32,6 +34,10 @@ public:
     /// A font body: family, pitch, weight, underline, strikeout, colour, size converted to
     /// tenths of a millimetre, face name.
     static void WriteFontBody(ByteWriter& out, const LengthScale& scale, const Font& font);
+    /// The place fields of an object record (after its tag).
+    static void WriteObjectPlace(ByteWriter& out, const ObjectPlace& place);
+    /// A whole REC_CHART record, tag included.
+    static void WriteChartRecord(ByteWriter& out, const ChartRecord& chart);
 
 private:
     void WriteHeader();

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 /// FORMAT: not a file of this kind, or a version we do not read; CORRUPT: of this kind but
-/// broken (a record cut short, a field out of range); STOPPED: the user stopped the operation.
+/// broken (a record cut short, a field out of range); STOPPED: the user stopped the operation;
+/// NOT_REGULAR: a save to a directory, a FIFO or a device; FOLDER: a save into a folder that
+/// takes no new file.
 enum ErrCode : uint8_t
 {
     ERR_NONE,
@@ -16,7 +18,9 @@ enum ErrCode : uint8_t
     ERR_DISKFULL,
     ERR_FORMAT,
     ERR_CORRUPT,
-    ERR_STOPPED
+    ERR_STOPPED,
+    ERR_NOT_REGULAR,
+    ERR_FOLDER
 };
 
 struct ErrInfo

@@ -22,7 +22,8 @@ public:
     FilterFrame& operator=(const FilterFrame&) = delete;
 
     // Opening; each returns 1 (status "Loading.. please wait" or "Saving.. please wait") or
-    // 0 (status "File error!", error ERR_OPEN)
+    // 0 (status "File error!", error ERR_OPEN; for writing also ERR_NOT_REGULAR, ERR_FOLDER or
+    // ERR_DISKFULL)
     /// An existing file for reading; nothing is created or changed.
     uint8_t OpenRead(const String& path);
     /// A new file beside path, which takes path's place on Commit.
@@ -48,11 +49,15 @@ public:
     void ShowFileError();
     const ErrInfo& GetError() const { return m_error; }
     void SetError(const ErrInfo& error) { m_error = error; }
+    /// The file as it was opened for reading or, after Commit, as it was written: what later
+    /// tells whether another program changed it.
+    const FileStamp& GetFileStamp() const { return m_stamp; }
 
 private:
     FilterStatus* m_status;
     String m_fileName;
     FileStream m_readStream;
     SaveFile m_saveFile;
+    FileStamp m_stamp;
     ErrInfo m_error;
 };

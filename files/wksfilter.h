@@ -37,6 +37,8 @@ public:
     void CloseFile();
 
     const ErrInfo& GetError() const;
+    /// The file as read, or as written once saved (FilterFrame::GetFileStamp).
+    const FileStamp& GetFileStamp() const { return m_frame.GetFileStamp(); }
     const String& GetFileName() const { return m_frame.GetFileName(); }
     /// The pixels per character of a column width.
     int32_t GetColumnUnit() const { return m_columnUnit; }

@@ -46,6 +46,16 @@ uint8_t AlignFromPrefix(uint8_t prefix)
 
 } // namespace
 
+bool WksReader::Probe(const uint8_t* head, size_t length)
+{
+    const auto word = [head](size_t at) { return uint16_t(head[at] | head[at + 1] << 8); };
+    if (length < 6 || word(0) != WKS_BOF || word(2) != 2)
+        return false;
+    const uint16_t version = word(4);
+    return version == WKS_VERSION_WKS || version == WKS_VERSION_SYMPHONY ||
+           version == WKS_VERSION_WK1;
+}
+
 WksReader::WksReader(Stream& stream, SheetModel& sheet, int32_t columnUnitWidth,
                      uint8_t currencyDigits)
     : m_in(stream), m_sheet(sheet), m_body(MAX_BODY),

@@ -27,6 +27,9 @@ public:
     /// cells get (the international settings' currency digits).
     WksReader(Stream& stream, SheetModel& sheet, int32_t columnUnitWidth, uint8_t currencyDigits);
 
+    /// True when the first bytes of a file (length of them) are a BOF that ReadBof accepts.
+    static bool Probe(const uint8_t* head, size_t length);
+
     /// Reads the first record; true when it is a BOF of length 2 with version 0x0404 or 0x0405
     /// (WKS) or 0x0406 (WK1). False (ERR_FORMAT) for anything else; nothing is read then.
     [[nodiscard]] bool ReadBof();

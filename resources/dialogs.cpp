@@ -149,9 +149,10 @@ const ResControl FILL_DIALOG[] = {
     FIELD(RCK_NUMERICFIELD, 2, 67, 26, 30, 12, -9999, 9999, 1, 1, 0, 0),
     ITEM(RCK_FIXEDTEXT, 4, 23, 29, 40, 10, "step by:", nullptr, 0),
     ITEM(RCK_GROUPBOX, 1, 9, 10, 95, 43, "Value:", nullptr, 0),
-    ITEM(RCK_RADIOBUTTON, 1, 123, 34, 34, 12, "Columns", nullptr, GROUP),
+    // "Columns" and its group are wider than first drawn, so that the text shows whole.
+    ITEM(RCK_RADIOBUTTON, 1, 123, 34, 38, 12, "Columns", nullptr, GROUP),
     ITEM(RCK_RADIOBUTTON, 2, 123, 22, 31, 12, "Rows", nullptr, CHECKED),
-    ITEM(RCK_GROUPBOX, 2, 111, 10, 48, 43, "Fill:", nullptr, 0),
+    ITEM(RCK_GROUPBOX, 2, 111, 10, 53, 43, "Fill:", nullptr, 0),
     CANCEL_AT(9, 71),
     OK_AT(60, 71),
     HELP_AT(111, 71),
@@ -186,6 +187,34 @@ const ResControl PATTERN_DIALOG[] = {
     HELP_AT(94, 78),
 };
 
+// 5910: chart options; the type buttons and the value buttons are two groups. "Text row",
+// "Text column" and the first "Columns" are wider than the old desktop had them, which our
+// fonts would cut.
+const ResControl CHART_OPTIONS_DIALOG[] = {
+    ITEM(RCK_PUSHBUTTON, 3, 129, 4, 29, 12, "New", nullptr, 0),
+    ITEM(RCK_CHECKBOX, 1, 14, 34, 54, 12, "Text row", nullptr, 0),
+    ITEM(RCK_CHECKBOX, 2, 14, 47, 54, 12, "Text column", nullptr, 0),
+    ITEM(RCK_CHECKBOX, 3, 14, 59, 40, 12, "3D", nullptr, 0),
+    ITEM(RCK_PUSHBUTTON, 2, 14, 84, 40, 12, "Font", nullptr, 0),
+    ITEM(RCK_GROUPBOX, 1, 9, 22, 63, 86, "Use:", nullptr, 0),
+    ITEM(RCK_RADIOBUTTON, 1, 100, 34, 40, 12, "Pie", nullptr, GROUP | CHECKED),
+    ITEM(RCK_RADIOBUTTON, 2, 100, 47, 48, 12, "Columns", nullptr, 0),
+    ITEM(RCK_RADIOBUTTON, 3, 100, 59, 40, 12, "Lines", nullptr, 0),
+    ITEM(RCK_RADIOBUTTON, 4, 100, 71, 40, 12, "Pile", nullptr, 0),
+    ITEM(RCK_GROUPBOX, 2, 89, 22, 63, 86, "Type:", nullptr, 0),
+    ITEM(RCK_RADIOBUTTON, 5, 14, 139, 51, 12, "Rows", nullptr, GROUP),
+    ITEM(RCK_RADIOBUTTON, 6, 77, 139, 57, 12, "Columns", nullptr, CHECKED),
+    ITEM(RCK_GROUPBOX, 4, 9, 127, 143, 31, "Associate Values in:", nullptr, 0),
+    ITEM(RCK_EDIT, 1, 14, 182, 86, 12, nullptr, nullptr, BORDER),
+    ITEM(RCK_PUSHBUTTON, 1, 106, 182, 40, 12, "Font", nullptr, 0),
+    ITEM(RCK_GROUPBOX, 3, 9, 170, 143, 31, "Headline:", nullptr, 0),
+    CANCEL_AT(9, 207),
+    OK_AT(60, 207),
+    HELP_AT(111, 207),
+    ITEM(RCK_FIXEDTEXT, 1, 9, 4, 45, 10, "Cellrange:", nullptr, 0),
+    ITEM(RCK_FIXEDTEXT, 2, 60, 4, 51, 10, "A1:A10", nullptr, 0),
+};
+
 #undef ITEM
 #undef FIELD
 #undef OK_AT
@@ -214,6 +243,7 @@ constexpr ResDialog DIALOGS[] = {
     DIALOG(DLG_REMOVE_ROW_COLUMN, "Remove Row/Column", 149, 74, REMOVE_ROW_COLUMN_DIALOG),
     DIALOG(DLG_CHOOSE_COLOR, "Choose Color:", 126, 111, CHOOSE_COLOR_DIALOG),
     DIALOG(DLG_PATTERN, "Choose Pattern:", 143, 111, PATTERN_DIALOG),
+    DIALOG(DLG_CHART_OPTIONS, "Chart options:", 171, 240, CHART_OPTIONS_DIALOG),
 };
 
 #undef DIALOG

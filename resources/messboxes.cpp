@@ -19,6 +19,19 @@ constexpr ResMessBox MESSBOXES[] = {
     {BOX_CANNOT_CUT, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be cut!", nullptr},
     {BOX_ARE_YOU_SURE, RBK_WARNING, YES_NO | DEF_NO, "Are you sure?", nullptr},
     {BOX_CANNOT_COPY, RBK_INFO, OK | DEF_OK, "Graphics und Objects\ncan not be copied!", nullptr},
+    {BOX_CHANGED_ON_DISK, RBK_QUERY, YES_NO | DEF_NO,
+     "The file was changed on disk since this window read or saved it, by another program or "
+     "another window.\nReplace it with this document?",
+     nullptr},
+    {BOX_FOLDER_NOT_WRITABLE, RBK_QUERY, YES_NO | DEF_YES,
+     "The folder of this file is not writable. A save writes a new file beside the old one and "
+     "then puts it in the old one's place, so the document cannot be saved there; the file is "
+     "unchanged.\nSave the document in another folder with Save as?",
+     nullptr},
+    {BOX_OTHER_NAMES, RBK_QUERY, YES_NO | DEF_NO,
+     "This file has further names (hard links). Saving gives this name a new file; the other "
+     "names keep the old content.\nSave anyway?",
+     nullptr},
 };
 
 } // namespace

@@ -41,6 +41,7 @@ constexpr uint16_t STR_CLOSE = 6124;             // "Close"
 constexpr uint16_t STR_CANNOT_OPEN = 6130;       // "The file could not be opened."
 constexpr uint16_t STR_CANNOT_READ = 6131;       // "The file could not be read completely."
 constexpr uint16_t STR_CANNOT_SAVE = 6132;       // "The file could not be saved."
+constexpr uint16_t STR_NOT_A_FILE = 6133;        // "This name belongs to no ordinary file ..."
 
 // Message boxes (messboxes.cpp)
 constexpr uint16_t BOX_CANNOT_PRINT = 5001;   // "Printing not possible"
@@ -49,10 +50,13 @@ constexpr uint16_t BOX_OUT_OF_MEMORY = 5003;  // "Out of memory\nFunction is not
 constexpr uint16_t BOX_STILL_PRINTING =
     5005;                                   // "Sorry you must wait until I\xB4ve stopped printing."
 constexpr uint16_t BOX_SAVE_CHANGES = 5007; // "Save changes?" Yes / No / Cancel
-constexpr uint16_t BOX_STOP_FUNCTION = 5008; // "Stop function execution?" OK / Cancel
-constexpr uint16_t BOX_CANNOT_CUT = 5010;    // "Graphics und Objects\ncan not be cut!"
-constexpr uint16_t BOX_ARE_YOU_SURE = 5011;  // "Are you sure?" Yes / No
-constexpr uint16_t BOX_CANNOT_COPY = 5012;   // "Graphics und Objects\ncan not be copied!"
+constexpr uint16_t BOX_STOP_FUNCTION = 5008;       // "Stop function execution?" OK / Cancel
+constexpr uint16_t BOX_CANNOT_CUT = 5010;          // "Graphics und Objects\ncan not be cut!"
+constexpr uint16_t BOX_ARE_YOU_SURE = 5011;        // "Are you sure?" Yes / No
+constexpr uint16_t BOX_CANNOT_COPY = 5012;         // "Graphics und Objects\ncan not be copied!"
+constexpr uint16_t BOX_CHANGED_ON_DISK = 5013;     // "The file was changed on disk ..." Yes / No
+constexpr uint16_t BOX_FOLDER_NOT_WRITABLE = 5014; // "The folder of this file is not writable ..."
+constexpr uint16_t BOX_OTHER_NAMES = 5015;         // "This file has further names ..." Yes / No
 
 // Dialogs (dialogs.cpp), with their titles
 constexpr uint16_t DLG_ABOUT = 256;              // "ModalDialog"
@@ -72,6 +76,7 @@ constexpr uint16_t DLG_ADD_ROW_COLUMN = 5600;    // "Add Row/Column"
 constexpr uint16_t DLG_REMOVE_ROW_COLUMN = 5700; // "Remove Row/Column"
 constexpr uint16_t DLG_CHOOSE_COLOR = 5800;      // "Choose Color:"
 constexpr uint16_t DLG_PATTERN = 5900;           // "Choose Pattern:"
+constexpr uint16_t DLG_CHART_OPTIONS = 5910;     // "Chart options:"
 
 // Bitmaps (bitmaps.cpp)
 constexpr uint16_t BITMAP_ABOUT_FIRST = 256;  // about box: a sheet with a column chart

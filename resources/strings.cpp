@@ -39,6 +39,9 @@ constexpr ResString STRINGS[] = {
     {STR_CANNOT_OPEN, "The file could not be opened."},
     {STR_CANNOT_READ, "The file could not be read completely."},
     {STR_CANNOT_SAVE, "The file could not be saved."},
+    {STR_NOT_A_FILE,
+     "This name belongs to no ordinary file (it is a folder, a device or a pipe), so the "
+     "document was not saved. Choose another name with Save as."},
 };
 
 } // namespace

@@ -371,15 +371,25 @@ TEST_F(CellWindowTest, Regression_IncrementalDrawingEqualsAFullRepaint)
     ExpectSameAsFullRepaint(5);
 }
 
-// The copies of a filled text stop at its cell's edge, also beside an empty neighbour.
-TEST_F(CellWindowTest, FilledTextStaysInItsCell)
+// The copies of a filled text run past its cell into an empty neighbour, as on paper, and stop
+// at one that shows something.
+TEST_F(CellWindowTest, FilledTextRunsOverEmptyNeighboursAsOnPaper)
 {
     Model().SetCursor(Pair(0, 10));
     Sheet().CommitEntry(String("ab"), Pair(1, 2));
-    Model().GetCell(1, 2)->horzAlign = HA_FILL;
+    Sheet().CommitEntry(String("ab"), Pair(1, 3));
+    Sheet().CommitEntry(String("x"), Pair(3, 3));
+    Sheet().CommitEntry(String("y"), Pair(2, 3));
+    for (int32_t row = 2; row <= 3; ++row)
+        Model().GetCell(1, row)->horzAlign = HA_FILL;
+    Model().GetCell(2, 3)->horzAlign = HA_RIGHT;
     Grid().Invalidate();
     Flush();
     EXPECT_TRUE(HasInk(2, Left(1) + 2, Left(1) + 20));
     EXPECT_TRUE(HasInk(2, Right(1) - 20, Right(1) - 1));
-    EXPECT_FALSE(HasInk(2, Left(2) + 1, Right(2)));
+    // One or two copies more than fit: they reach into C3 but not as far as D3.
+    EXPECT_TRUE(HasInk(2, Left(2) + 1, Left(2) + 12));
+    EXPECT_FALSE(HasInk(2, Left(2) + 40, Right(3)));
+    // C4 shows "y" at its right edge: B4's copies stop at B4's edge.
+    EXPECT_FALSE(HasInk(3, Left(2) + 1, Left(2) + 40));
 }

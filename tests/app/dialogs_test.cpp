@@ -296,6 +296,56 @@ TEST_F(DialogTest, ReturnInAChooserEndsItsDialogAsCancel)
     EXPECT_EQ(patterns.Execute(), 0);
 }
 
+// Types at whatever has the focus while a chooser's dialog runs for real.
+struct ChooserTyping
+{
+    ModalDialog* dialog = nullptr;
+    Window* chooser = nullptr;
+    bool chooserHadFocus = false;
+    bool tabLeftIt = false;
+    Timer timer;
+    long Type(Timer*)
+    {
+        chooserHadFocus = Window::GetFocusWindow() == chooser;
+        TestInput::KeyToFocus(KEY_RIGHT);
+        TestInput::KeyToFocus(KEY_TAB, '\t');
+        tabLeftIt =
+            Window::GetFocusWindow() != chooser && dialog->IsChild(Window::GetFocusWindow());
+        dialog->EndDialog(1);
+        return 0;
+    }
+    void Run()
+    {
+        timer.ChangeTimeout(30);
+        timer.ChangeTimeoutHdl(Link(this, &ChooserTyping::Type));
+        timer.Start();
+        ModalAnswer answer;
+        answer.show = true;
+        TestSeam::PushModalAnswer(answer);
+        EXPECT_EQ(dialog->Execute(), 1);
+        EXPECT_TRUE(chooserHadFocus);
+        EXPECT_TRUE(tabLeftIt);
+    }
+};
+
+TEST_F(DialogTest, ChoosersTakeTheKeyboardInTheirRealDialogs)
+{
+    ChooseColorDialog colors(&Frame());
+    colors.SetColor(Color(COL_BLUE));
+    ChooserTyping typing;
+    typing.dialog = &colors;
+    typing.chooser = &colors.GetChooser();
+    typing.Run();
+    EXPECT_EQ(colors.GetChooser().GetSelectedColor(), COL_GREEN);
+
+    PatternDialog patterns(&Frame());
+    ChooserTyping typing2;
+    typing2.dialog = &patterns;
+    typing2.chooser = &patterns.GetChooser();
+    typing2.Run();
+    EXPECT_EQ(patterns.GetChosenPen().GetStyle(), PEN_DOT);
+}
+
 TEST_F(DialogTest, PatternDialogReturnsThePenInTheChosenStyle)
 {
     PatternDialog dialog(&Frame());
@@ -365,6 +415,60 @@ TEST_F(DialogTest, FrameDialogKeepsColourAndPatternTogether)
               Color(COL_RED));
     EXPECT_NE(TestSeam::GetPixel(preview, Point(size.Width() / 2 - 3, size.Height() / 2)),
               Color(COL_RED));
+}
+
+// Drives the frame dialog and the colour chooser it opens, both running for real.
+struct FrameAndChooser
+{
+    FrameDialog* frame = nullptr;
+    Timer timer;
+    int step = 0;
+    Color shownWhite, shownRed;
+    uint16_t chosen = 99;
+    long Tick(Timer*)
+    {
+        ++step;
+        if (step == 1) { // in the frame dialog: its button opens the chooser
+            timer.Start();
+            const Size s = frame->GetColorButton().GetSizePixel();
+            TestInput::Click(frame->GetColorButton(), Point(s.Width() / 2, s.Height() / 2));
+        } else if (step == 2) { // in the chooser, inside the frame dialog's loop
+            auto* dialog = static_cast<ChooseColorDialog*>(
+                static_cast<ModalDialog*>(TestSeam::GetModalLog().back().object));
+            ColorChooser& chooser = dialog->GetChooser();
+            const Size size = chooser.GetOutputSizePixel();
+            const int32_t w = size.Width() / 4, h = size.Height() / 4;
+            shownWhite = TestSeam::GetPixel(chooser, Point(3 * w + w / 2, 3 * h + h / 2));
+            shownRed = TestSeam::GetPixel(chooser, Point(w / 2, 3 * h + h / 2));
+            TestInput::KeyToFocus(KEY_UP);
+            chosen = chooser.GetSelectedColor();
+            timer.Start();
+            dialog->EndDialog(1);
+        } else {
+            frame->EndDialog(1);
+        }
+        return 0;
+    }
+};
+
+TEST_F(DialogTest, TheChooserOpenedFromTheFrameDialogPaintsAndTakesKeys)
+{
+    FrameDialog dialog(&Frame());
+    FrameAndChooser run;
+    run.frame = &dialog;
+    run.timer.ChangeTimeout(60);
+    run.timer.ChangeTimeoutHdl(Link(&run, &FrameAndChooser::Tick));
+    run.timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show); // the frame dialog
+    TestSeam::PushModalAnswer(show); // the chooser
+    EXPECT_EQ(dialog.Execute(), 1);
+    EXPECT_EQ(run.step, 3);
+    EXPECT_EQ(run.shownWhite, Color(COL_WHITE));
+    EXPECT_EQ(run.shownRed, Color(ColorName(12)));
+    EXPECT_EQ(run.chosen, 11); // up from white
+    EXPECT_EQ(dialog.GetFramePen().GetColor(), Color(ColorName(11)));
 }
 
 TEST_F(DialogTest, PrintProgressShowsThePageAndCancelStopsTheJob)

@@ -73,6 +73,10 @@ TEST(HelpDocument, DescribesEveryMenuItemAndEveryFunction)
     EXPECT_EQ(functions, 78);
     for (const char* key : {"F2", "F4", "F5", "F9", "Escape", "Return", "Page Up"})
         EXPECT_NE(all.find(key), std::string::npos) << key;
+    // Every topic has keywords for the index.
+    for (uint32_t id = 1; id < 100; ++id)
+        if (help.GetTitle(id) != String("Contents"))
+            EXPECT_FALSE(help.GetKeywords(id).IsEmpty()) << id;
     // The contents list every topic's title.
     const std::string contents = help.GetText(HELP_INDEX).GetStr();
     EXPECT_NE(contents.find("The formula language"), std::string::npos);
@@ -96,6 +100,8 @@ TEST(HelpDocument, ReadsTopicsAndSkipsWhatIsBroken)
                "dropped too\n"
                "@topicx 7 Glued\n"
                "@topic    7    Seven\n"
+               "@keywords  end ; last line;;\n"
+               "@keywordsx not one\n"
                "last line without end",
                f);
     std::fclose(f);
@@ -104,7 +110,9 @@ TEST(HelpDocument, ReadsTopicsAndSkipsWhatIsBroken)
     EXPECT_EQ(std::string(help.GetTitle(5).GetStr()), "Five");
     EXPECT_EQ(std::string(help.GetText(5).GetStr()), "line one\nline two");
     EXPECT_EQ(std::string(help.GetTitle(7).GetStr()), "Seven");
-    EXPECT_EQ(std::string(help.GetText(7).GetStr()), "last line without end");
+    EXPECT_EQ(std::string(help.GetText(7).GetStr()), "@keywordsx not one\nlast line without end");
+    EXPECT_EQ(std::string(help.GetKeywords(7).GetStr()), "end; last line");
+    EXPECT_EQ(help.GetKeywords(5), String(""));
     EXPECT_EQ(help.GetTitle(0), String("Contents"));
     EXPECT_EQ(std::string(help.GetText(HELP_INDEX).GetStr()), "Five\nSeven\n");
     std::remove(path.c_str());

@@ -7,6 +7,7 @@
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/time.h"
 #include "toolkit/win/clipboard.h"
+#include "toolkit/win/color.h"
 #include "toolkit/win/filedialog.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/messbox.h"
@@ -61,12 +62,21 @@ TEST_F(MainFrameTest, StartsWithTheSheetMenusAndOneEmptySheet)
 
 TEST_F(MainFrameTest, TheLastSheetClosedSwitchesToTheNoSheetStateAndBack)
 {
+    // The cursor cell aligned to the top checks "align top"...
+    ActiveSheet()->CommitEntry(String("100"), Pair(0, 0));
+    ActiveSheet()->ShowCellInfo();
+    ActiveSheet()->GetModel().SetModified(false);
+    ToolBox& box = Frame().GetToolBox();
+    ASSERT_TRUE(box.IsItemChecked(CMD_ALIGN_TOP));
     Frame().DispatchCommand(CMD_CLOSE);
     TestSeam::ProcessEvents();
     ASSERT_EQ(WindowCount(), 0);
     EXPECT_EQ(App().GetAppMenu(), App().GetNoSheetMenuBar());
     EXPECT_EQ(App().GetMDIMenu(), nullptr);
-    ToolBox& box = Frame().GetToolBox();
+    // ...but disabled with the sheet gone, the button no longer shows pressed.
+    box.Update();
+    EXPECT_EQ(TestSeam::GetPixel(box, box.GetItemRect(CMD_ALIGN_TOP).TopLeft()),
+              Color(COL_3DLIGHT));
     for (uint16_t pos = 0; pos < box.GetItemCount(); ++pos) {
         const uint16_t id = box.GetItemId(pos);
         if (!id)

@@ -101,6 +101,35 @@ TEST_F(ClipboardTest, TextFromOtherProgramsIsEnteredCellByCell)
     }
 }
 
+// Text of other programs here ends its lines with LF; a private format put by another running
+// copy of the program means nothing to this one's copy buffer, so its text is pasted.
+TEST_F(ClipboardTest, OtherProgramsTextAndAnotherCopysCellsArriveAsText)
+{
+    Put(0, 0, "7");
+    Mark(Pair(0, 0), Pair(0, 0));
+    Dispatch(CMD_COPY); // our copy buffer holds 7
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> clipboard;
+        std::vector<std::pair<Pair, std::string>> cells;
+    };
+    const Case cases[] = {
+        {{{"application/x-tabrix-Gridly", ""},
+          {"application/x-tabrix-owner", "{another copy}"},
+          {"text/plain", "5\t6\n"}},
+         {{Pair(1, 1), "5"}, {Pair(2, 1), "6"}}},
+        {{{"text/plain", "a\n\nb"}}, {{Pair(1, 1), "a"}, {Pair(1, 3), "b"}}},
+    };
+    for (const Case& c : cases) {
+        Model().Clear();
+        Model().SetCursor(Pair(1, 1));
+        TestSeam::SetForeignClipboard(c.clipboard);
+        Dispatch(CMD_PASTE);
+        for (const auto& [pos, text] : c.cells)
+            EXPECT_EQ(TextAt(pos.A(), pos.B()), text) << pos.A() << "," << pos.B();
+    }
+}
+
 TEST_F(ClipboardTest, TextPastedAtTheSheetsEdgeStaysInsideTheSheet)
 {
     Model().SetCursor(Pair(255, 8191));

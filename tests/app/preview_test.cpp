@@ -3,6 +3,7 @@
 #include "tests/app/commandfixture.h"
 
 #include "app/previewdialog.h"
+#include "objects/sheetobject.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/printer.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,10 +161,13 @@ TEST_F(PreviewTest, ScrollBarsShowOnlyWhereTheZoomedPageDoesNotFit)
     const Size area = dialog.GetArea().GetOutputSizePixel();
     ASSERT_LT(area.Width(), 1123);
     ASSERT_GT(area.Height(), 794);
-    // Whole page: centred, no bars.
+    // Whole page: as wide as the area allows at a whole resolution (a step is 2970 / 254
+    // pixels), centred, no bars.
     const Size whole = dialog.GetPreview().GetSizePixel();
-    EXPECT_EQ(whole.Width(), area.Width());
-    EXPECT_EQ(dialog.GetPreview().GetPosPixel(), Point(0, area.Height() / 2 - whole.Height() / 2));
+    EXPECT_LE(whole.Width(), area.Width());
+    EXPECT_GT(whole.Width(), area.Width() - 12);
+    EXPECT_EQ(dialog.GetPreview().GetPosPixel(),
+              Point(area.Width() / 2 - whole.Width() / 2, area.Height() / 2 - whole.Height() / 2));
     EXPECT_FALSE(dialog.GetHScrollBar().IsVisible());
     EXPECT_FALSE(dialog.GetVScrollBar().IsVisible());
 
@@ -170,7 +175,8 @@ TEST_F(PreviewTest, ScrollBarsShowOnlyWhereTheZoomedPageDoesNotFit)
     EXPECT_TRUE(dialog.GetHScrollBar().IsVisible());
     EXPECT_FALSE(dialog.GetVScrollBar().IsVisible());
     const Size visible = dialog.GetPreview().GetVisibleSize();
-    EXPECT_EQ(dialog.GetHScrollBar().GetRange().Max(), 2970 - visible.Width());
+    EXPECT_EQ(dialog.GetHScrollBar().GetRange().Max(),
+              dialog.GetPreview().GetPaperSize().Width() - visible.Width());
     EXPECT_EQ(dialog.GetHScrollBar().GetLineSize(), visible.Width() / 10);
     EXPECT_EQ(dialog.GetHScrollBar().GetPageSize(), visible.Width() / 3);
     EXPECT_EQ(dialog.GetPreview().GetSizePixel().Width(), area.Width());
@@ -213,6 +219,9 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
         cell->SetBackground(corner.color);
     }
     ASSERT_NE(Model().GetOrCreateCell(4, 17), nullptr);
+    JobSetup edgeToEdge = Sheet().GetPrinter().GetJobSetup();
+    edgeToEdge.SetMargin(0);
+    ASSERT_TRUE(Sheet().GetPrinter().SetJobSetup(edgeToEdge));
     ASSERT_EQ(Sheet().CountPages(Size(2100, 2970)), 4);
 
     ModalDriver driver;
@@ -225,7 +234,8 @@ TEST_F(PreviewTest, FilePreviewShowsThePagesPrintWouldProduce)
         const Size area = dialog.GetArea().GetOutputSizePixel();
         const Size preview = dialog.GetPreview().GetSizePixel();
         EXPECT_GT(area.Width(), 300);
-        EXPECT_NEAR(preview.Height(), area.Height(), 1);
+        EXPECT_NEAR(preview.Height(), area.Height(), 12); // a whole resolution: 2970 / 254
+
         EXPECT_LT(preview.Width(), area.Width());
         EXPECT_EQ(TestSeam::GetPixel(dialog.GetArea(), Point(2, 2)), Color(COL_GRAY));
         for (int page = 1; page <= 4; ++page) {
@@ -285,6 +295,31 @@ TEST_F(PreviewTest, DrawsThePagesWithTheLayoutItCounted)
     EXPECT_EQ(seen, std::vector<Color>{Color(COL_LIGHTBLUE)}); // E1 leads page 2
 }
 
+// The preview draws a chart through the same page drawing: its columns show on the page.
+TEST_F(PreviewTest, ShowsTheChartsOnThePage)
+{
+    Put(1, 1, "4");
+    Put(1, 2, "9");
+    Mark(1, 1, 1, 2);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    Grid().GetObject(0)->SetPosSizePixel(Grid().GetObject(0)->GetPosPixel(), Size(300, 200));
+    ModalDriver driver;
+    int blue = -1;
+    driver.steps = [&](PreviewDialog& dialog) {
+        Paint(dialog);
+        const Size size = dialog.GetPreview().GetOutputSizePixel();
+        blue = 0;
+        for (int32_t y = 0; y < size.Height(); ++y)
+            for (int32_t x = 0; x < size.Width(); ++x)
+                blue += TestSeam::GetPixel(dialog.GetPreview(), Point(x, y)) == Color(ColorName(1));
+    };
+    driver.Arm();
+    Run(CMD_PREVIEW);
+    ASSERT_TRUE(driver.ran);
+    EXPECT_GT(blue, 20);
+}
+
 TEST_F(PreviewTest, WithoutMemoryNoDialogOpens)
 {
     SheetApplication::ControlMemoryReserve(0);
@@ -299,3 +334,62 @@ TEST_F(PreviewTest, WithoutMemoryNoDialogOpens)
 }
 
 } // namespace
+
+namespace {
+
+// The first and last pixel column with ink in a band of a window's pixels ({-1, -1}: none).
+std::pair<int32_t, int32_t> InkColumns(const Window& window, int32_t x0, int32_t x1, int32_t y0,
+                                       int32_t y1)
+{
+    std::pair<int32_t, int32_t> ink{-1, -1};
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t y = y0; y <= y1; ++y) {
+            const Color c = TestSeam::GetPixel(window, Point(x, y));
+            if (c.GetRed8() < 128 && c.GetGreen8() < 128 && c.GetBlue8() < 128) {
+                if (ink.first < 0)
+                    ink.first = x;
+                ink.second = x;
+                break;
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+// The whole page shows a number as the paper does: right-aligned in a narrow column it is as
+// wide as the same number in a wide one, not cut at its cell's edge.
+TEST_F(PreviewTest, TextsShowWholeAtTheScaleOfThePage)
+{
+    Model().SetColumnWidth(0, 100);
+    Model().SetColumnWidth(1, 400);
+    Model().SetRowHeight(0, 40);
+    for (int32_t column = 0; column < 2; ++column) {
+        Put(column, 0, "100");
+        Cell* cell = Model().GetCell(column, 0);
+        ASSERT_NE(cell, nullptr);
+        cell->format = FK_FIXED;
+        cell->decimals = 2;
+    }
+    ModalDriver driver;
+    std::pair<int32_t, int32_t> narrow, wide;
+    driver.steps = [&](PreviewDialog& dialog) {
+        Paint(dialog);
+        const Preview& preview = dialog.GetPreview();
+        // Sheet pixels to page pixels (a column prints one pixel wider, for its grid line).
+        const double scale = double(preview.GetOutputSizePixel().Width()) /
+                             preview.GetPaperSize().Width() * 254 / 96;
+        const int32_t split = int32_t(101 * scale);
+        const int32_t end = int32_t(502 * scale) - 1;
+        const int32_t bottom = int32_t(41 * scale) - 1;
+        narrow = InkColumns(preview, 0, split - 2, 0, bottom);
+        wide = InkColumns(preview, split + 2, end, 0, bottom);
+    };
+    driver.Arm();
+    Run(CMD_PREVIEW);
+    ASSERT_TRUE(driver.ran);
+    ASSERT_GE(narrow.first, 0);
+    ASSERT_GE(wide.first, 0);
+    EXPECT_GT(narrow.first, 0); // right-aligned: free room on its left
+    EXPECT_NEAR(narrow.second - narrow.first, wide.second - wide.first, 1);
+}

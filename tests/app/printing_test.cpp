@@ -4,6 +4,7 @@
 
 #include "app/pagelayout.h"
 #include "app/printprogressdialog.h"
+#include "objects/chartobject.h"
 #include "resources/commandids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/config.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -26,6 +28,35 @@
 namespace {
 
 const Size A4(2100, 2970);
+const char* const PDFINFO = "/usr/bin/pdfinfo";
+const char* const PDFTOTEXT = "/usr/bin/pdftotext";
+
+// What a shell command writes to its standard output.
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// The box of a word in pdftotext's -bbox output, in points from the page's top left; false
+// when the word is not there.
+bool FindWordBox(const std::string& boxes, const std::string& word, double box[4])
+{
+    const size_t end = boxes.find(">" + word + "</word>");
+    const size_t start = end == std::string::npos ? end : boxes.rfind("<word ", end);
+    return start != std::string::npos &&
+           std::sscanf(boxes.c_str() + start,
+                       "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0],
+                       &box[1], &box[2], &box[3]) == 4;
+}
 
 // Screen pixels of the sheet window (96 dpi) in tenths of a millimetre.
 int32_t Tenth(int32_t px)
@@ -113,7 +144,17 @@ protected:
         m_pdf = std::string(Config::GetDirectory().GetStr()) + "/print-" +
                 std::to_string(getpid()) + ".pdf";
         std::remove(m_pdf.c_str());
-        Sheet().GetPrinter().SetOutputFile(String(m_pdf.c_str()));
+        // The page drawing's tests print on A4 to the paper's edge, so that the printable area
+        // is the paper; the default margins have a test of their own.
+        Printer& printer = Sheet().GetPrinter();
+        m_defaultMargins = printer.GetJobSetup().GetMargins();
+        EXPECT_TRUE(printer.SetJobSetup(EdgeToEdge(printer.GetJobSetup())));
+        printer.SetOutputFile(String(m_pdf.c_str()));
+    }
+    static JobSetup EdgeToEdge(JobSetup setup)
+    {
+        setup.SetMargin(0);
+        return setup;
     }
     void TearDown() override
     {
@@ -128,6 +169,7 @@ protected:
     RecordedPage Record(uint16_t n, bool* drawn = nullptr)
     {
         Printer printer;
+        EXPECT_TRUE(printer.SetJobSetup(EdgeToEdge(printer.GetJobSetup())));
         EXPECT_TRUE(printer.StartJob(String("test")));
         EXPECT_TRUE(printer.StartPage());
         const bool result = Sheet().PrintPage(printer, n);
@@ -141,6 +183,18 @@ protected:
         RecordedPage page = ReadPage(*printer.GetQueuedPage(0));
         (void)printer.AbortJob();
         return page;
+    }
+
+    /// Page n recorded on an A4 printer, handed to look before the job is dropped.
+    void LookAtPage(uint16_t n, const std::function<void(const GDIMetaFile&)>& look)
+    {
+        Printer printer;
+        ASSERT_TRUE(printer.StartJob(String("test")));
+        ASSERT_TRUE(printer.StartPage());
+        ASSERT_TRUE(Sheet().PrintPage(printer, n));
+        ASSERT_TRUE(printer.EndPage());
+        look(*printer.GetQueuedPage(0));
+        (void)printer.AbortJob();
     }
 
     /// Lets the printer print what it recorded, from the message loop.
@@ -189,6 +243,7 @@ protected:
     }
 
     std::string m_pdf;
+    PageMargins m_defaultMargins; // what the sheet window's printer started with
 };
 
 // ---- The page drawing
@@ -443,8 +498,8 @@ TEST_F(PrintingTest, FindTextStartLooksLeftForAText)
 
 TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
 {
-    const char* pdfinfo = "/usr/bin/pdfinfo";
-    const char* pdftotext = "/usr/bin/pdftotext";
+    const char* pdfinfo = PDFINFO;
+    const char* pdftotext = PDFTOTEXT;
     if (access(pdfinfo, X_OK) != 0 || access(pdftotext, X_OK) != 0)
         GTEST_SKIP() << "poppler-utils are not installed";
 
@@ -495,19 +550,7 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     EXPECT_TRUE(bar->IsItemEnabled(CMD_PRINTER_SETUP));
     EXPECT_FALSE(box->IsVisible());
 
-    auto run = [](const std::string& command) {
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return out;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-        return out;
-    };
-    const std::string info = run(std::string(pdfinfo) + " -f 1 -l 4 '" + m_pdf + "'");
+    const std::string info = RunCommand(std::string(pdfinfo) + " -f 1 -l 4 '" + m_pdf + "'");
     int pages = 0;
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
@@ -525,8 +568,8 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
     }
     const char* expected[4] = {"TopLeft", "FarRight", "BottomLeft", "BottomRight"};
     for (int page = 1; page <= 4; ++page) {
-        const std::string text = run(std::string(pdftotext) + " -f " + std::to_string(page) +
-                                     " -l " + std::to_string(page) + " '" + m_pdf + "' -");
+        const std::string text = RunCommand(std::string(pdftotext) + " -f " + std::to_string(page) +
+                                            " -l " + std::to_string(page) + " '" + m_pdf + "' -");
         EXPECT_NE(text.find("Page:" + std::to_string(page)), std::string::npos) << text;
         EXPECT_NE(text.find(expected[page - 1]), std::string::npos)
             << "page " << page << ": " << text;
@@ -536,6 +579,176 @@ TEST_F(PrintingTest, PrintsEveryPageToAPdfFile)
             EXPECT_EQ(text.find(expected[other]), std::string::npos)
                 << "page " << page << ": " << text;
         }
+    }
+}
+
+// A sheet window's printer starts with the print system's margins: on the PDF neither the first
+// cell nor the footer stands on the paper's edge.
+TEST_F(PrintingTest, PdfPagesKeepThePrintSystemsMargins)
+{
+    if (access(PDFTOTEXT, X_OK) != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const PageMargins& m = m_defaultMargins;
+    ASSERT_GT(m.left, 0);
+    ASSERT_GT(m.top, 0);
+    ASSERT_GT(m.bottom, 0);
+    Printer& printer = Sheet().GetPrinter();
+    JobSetup setup = printer.GetJobSetup();
+    setup.SetMargins(m);
+    ASSERT_TRUE(printer.SetJobSetup(setup));
+    PutText(0, 0, "TopLeft");
+    AnswerPrint();
+    Run(CMD_PRINT);
+    WaitForPrinter();
+    const std::string boxes =
+        RunCommand(std::string(PDFTOTEXT) + " -bbox -f 1 -l 1 '" + m_pdf + "' -");
+    double cell[4] = {};
+    double footer[4] = {};
+    ASSERT_TRUE(FindWordBox(boxes, "TopLeft", cell)) << boxes;
+    ASSERT_TRUE(FindWordBox(boxes, "Page:1", footer)) << boxes;
+    auto points = [](int32_t tenthMm) { return tenthMm * 72.0 / 254.0; };
+    const double paperHeight = points(A4.Height());
+    EXPECT_GE(cell[0], points(m.left) - 0.5);
+    EXPECT_GE(cell[1], points(m.top) - 0.5);
+    EXPECT_GE(footer[0], points(m.left) - 0.5);
+    EXPECT_LE(footer[3], paperHeight - points(m.bottom) + 0.5);
+    EXPECT_GT(footer[3], paperHeight - points(m.bottom) - 20); // still at the foot
+}
+
+// ---- Sheet objects on the pages
+
+// A chart comes last, over the cells, drawn into its place on the page: its anchor cell's
+// distance from the page's corner plus its offset, at its window's size in tenths of a
+// millimetre; on every page its anchor reaches, and on no other.
+TEST_F(PrintingTest, ChartsAreDrawnLastAtTheirPlaceOnEveryPageTheyReach)
+{
+    UseWideColumns(5);
+    PutText(4, 99, "far");
+    Put(3, 1, "5");
+    Put(3, 2, "7");
+    Mark(3, 1, 3, 2);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    SheetObject& chart = *Grid().GetObject(0);
+    chart.SetPixelOffset(Point(6, 4));
+    chart.SetAnchor(Rectangle(3, 1, 4, 3)); // D2:E4, over pages 1 and 2
+    chart.SetPosSizePixel(chart.GetPosPixel(), Size(300, 120));
+
+    struct Case
+    {
+        uint16_t page;
+        int32_t column; // the page's first column
+        bool drawn;
+    };
+    const Case cases[] = {{1, 0, true}, {2, 4, true}, {3, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        LookAtPage(c.page, [&](const GDIMetaFile& page) {
+            // The chart's drawing starts where its map mode puts (0, 0) at its place.
+            const Pair distance = Model().GetDistance(Pair(3, 1), Pair(c.column, 0));
+            const Point place(Tenth(distance.A() + 6), Tenth(distance.B() + 4));
+            const Rectangle covered(place, Size(Tenth(300), Tenth(120)));
+            uint32_t chartAt = 0;
+            uint32_t lastCellText = 0;
+            uint32_t whiteAt = 0;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i) {
+                const MetaAction* a = page.GetAction(i);
+                if (auto* r = dynamic_cast<const GDIRectAct*>(a))
+                    if (r->GetRect() == covered)
+                        whiteAt = i;
+                if (a->GetType() == META_MAPMODE_ACTION &&
+                    static_cast<const GDIMapAct*>(a)->GetMapMode().GetOrigin() == place && !chartAt)
+                    chartAt = i;
+                if (auto* t = dynamic_cast<const GDITextAct*>(a))
+                    if (t->GetText() == String("far") || t->GetText() == String("5"))
+                        lastCellText = i;
+            }
+            EXPECT_EQ(chartAt != 0, c.drawn);
+            // Over the cells, which its white place hides as the screen does.
+            if (c.drawn) {
+                EXPECT_GT(whiteAt, lastCellText);
+                EXPECT_EQ(chartAt, whiteAt + 3); // the white place; a pen; the chart's Push, map
+            }
+        });
+    }
+}
+
+// The pages reach an object's far anchor cells beyond the used area, and each page cuts the
+// object at its own cells, so no part of it prints twice.
+TEST_F(PrintingTest, AnObjectBeyondTheUsedAreaPrintsWholeAcrossItsPages)
+{
+    UseWideColumns(8);
+    Put(0, 0, "1");
+    Put(0, 1, "2");
+    Mark(0, 0, 0, 1);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    SheetObject& chart = *Grid().GetObject(0);
+    ASSERT_EQ(Sheet().CountPages(A4), 1);
+    chart.SetAnchor(Rectangle(2, 0, 6, 3)); // C1:G4, pages 1 (A..D) and 2 (E..)
+    ASSERT_EQ(Sheet().CountPages(A4), 2);
+    for (uint16_t n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        LookAtPage(n, [&](const GDIMetaFile& page) {
+            Rectangle cut;
+            for (uint32_t i = 0; i < page.GetActionCount(); ++i)
+                if (auto* c = dynamic_cast<const GDIInClipAct*>(page.GetAction(i)))
+                    cut = c->GetRect();
+            // The four columns of 180 pixels of page 1; columns E..G on page 2.
+            EXPECT_EQ(cut.Left(), 0);
+            EXPECT_EQ(cut.Right(), Tenth(180 * (n == 1 ? 4 : 3)));
+        });
+    }
+}
+
+// A real job of four pages to a PDF file, with a chart on the last one: poppler finds its
+// headline on that page only, and its columns in the series colour in the page's picture.
+TEST_F(PrintingTest, AFourPagePdfHoldsTheChartOnItsPage)
+{
+    const char* pdftotext = "/usr/bin/pdftotext";
+    const char* pdftoppm = "/usr/bin/pdftoppm";
+    if (access(pdftotext, X_OK) != 0 || access(pdftoppm, X_OK) != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    UseWideColumns(5);
+    PutText(0, 0, "TopLeft");
+    PutText(4, 99, "BottomRight");
+    for (int32_t r = 90; r <= 93; ++r)
+        Put(4, r, std::to_string(r - 80).c_str());
+    Mark(4, 90, 4, 93);
+    Run(CMD_CREATE_CHART);
+    ASSERT_EQ(Grid().GetObjectCount(), 1u);
+    auto* chart = static_cast<ChartObject*>(Grid().GetObject(0));
+    chart->SetHeadline(String("Quarterly"));
+    chart->SetPosSizePixel(chart->GetPosPixel(), Size(400, 300));
+    ASSERT_EQ(Sheet().CountPages(A4), 4);
+    AnswerPrint();
+    Run(CMD_PRINT);
+    WaitForPrinter();
+    ASSERT_EQ(Sheet().GetPrinter().GetPrintedPageCount(), 4);
+
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = RunCommand(std::string(pdftotext) + " -f " + std::to_string(page) +
+                                            " -l " + std::to_string(page) + " '" + m_pdf + "' -");
+        EXPECT_EQ(text.find("Quarterly") != std::string::npos, page == 4) << text;
+        // The page's picture at 30 dpi as a binary PPM: count the pixels of series colour 1.
+        const std::string ppm =
+            RunCommand(std::string(pdftoppm) + " -f " + std::to_string(page) + " -l " +
+                       std::to_string(page) + " -r 30 '" + m_pdf + "'");
+        int width = 0, height = 0, maxValue = 0, header = 0;
+        ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &header),
+                  3);
+        const size_t start = size_t(header) + 1;
+        ASSERT_GE(ppm.size(), start + size_t(width) * height * 3);
+        const Color blue(ColorName(1));
+        int count = 0;
+        for (size_t i = start; i + 2 < ppm.size(); i += 3)
+            count += uint8_t(ppm[i]) == blue.GetRed8() && uint8_t(ppm[i + 1]) == blue.GetGreen8() &&
+                     uint8_t(ppm[i + 2]) == blue.GetBlue8();
+        if (page == 4)
+            EXPECT_GT(count, 50);
+        else
+            EXPECT_EQ(count, 0);
     }
 }
 

@@ -79,6 +79,7 @@ TEST_F(SheetClipTest, TextFromOtherProgramsIsEnteredCellByCell)
          {{Pair(1, 1), "1"}, {Pair(2, 1), "2"}, {Pair(1, 2), "3"}, {Pair(2, 2), "3"}},
          Pair(1, 3)},
         {"x\r", {{Pair(1, 1), "x"}}, Pair(1, 2)},
+        {"a\n\nb", {{Pair(1, 1), "a"}, {Pair(1, 2), ""}, {Pair(1, 3), "b"}}, Pair(1, 4)},
         {"caf\xE9\x01!", {{Pair(1, 1), "caf\xE9!"}}, Pair(2, 1)},
     };
     for (const Case& c : cases) {

@@ -3,32 +3,28 @@
 #include "tests/app/commandfixture.h"
 
 #include "app/filterstatuswindow.h"
+#include "app/sheetaccess.h"
 #include "resources/commandids.h"
 #include "resources/resourceids.h"
+#include "tests/files/diskfiles.h"
+#include "toolkit/tools/direntry.h"
+#include "toolkit/tools/resid.h"
 #include "toolkit/win/menu.h"
+#include "toolkit/win/timer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
+using namespace filetest;
 
 namespace {
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 /// A dBASE III table with the fields NAME (C 8) and COUNT (N 4), and one record.
 std::string SmallDbf()
@@ -141,9 +137,9 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         EXPECT_FALSE(sheet.GetModel().IsModified());
         EXPECT_TRUE(Messages().empty());
 
+        delete &sheet; // a window that still holds the file would be activated instead
         SheetWindow* opened = Open(file, c.openFilter);
         ASSERT_NE(opened, nullptr);
-        ASSERT_NE(opened, &sheet);
         SheetModel& model = opened->GetModel();
         EXPECT_STREQ(opened->GetFileType().GetStr(), c.typeAfterOpen);
         EXPECT_STREQ(opened->GetPath().GetStr(), file.string().c_str());
@@ -162,6 +158,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
         Run(CMD_SAVE);
         EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
         EXPECT_FALSE(model.IsModified());
+        delete opened;
         SheetWindow* again = Open(file, c.openFilter);
         EXPECT_EQ(again->GetModel().GetCell(2, 2)->value.GetVal(), 8.0);
         CloseAllSheets();
@@ -171,7 +168,7 @@ TEST_F(SheetFileTest, EveryWritableTypeIsSavedAndOpenedAgain)
 TEST_F(SheetFileTest, DbfIsReadAndSavedOnlyThroughSaveAs)
 {
     const fs::path file = m_dir / "people.DBF";
-    WriteFile(file, SmallDbf());
+    WriteDiskFile(file, SmallDbf());
     SheetWindow* sheet = Open(file, "DBF");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(TextAtOf(*sheet, 0, 0), "NAME");
@@ -192,7 +189,7 @@ TEST_F(SheetFileTest, DbfIsReadAndSavedOnlyThroughSaveAs)
     TestSeam::PushModalAnswer(answer);
     Run(CMD_SAVE);
     EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
-    EXPECT_EQ(ReadFile(file), SmallDbf());
+    EXPECT_EQ(ReadDiskFile(file), SmallDbf());
     EXPECT_STREQ(sheet->GetFileType().GetStr(), "DBF");
 
     AnswerFileDialog((m_dir / "people").string(), "Tabrix");
@@ -224,7 +221,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
         TestSeam::ClearModalLog();
         const fs::path file = m_dir / c.name;
         if (c.contents)
-            WriteFile(file, c.contents);
+            WriteDiskFile(file, c.contents);
         SheetWindow* sheet = Open(file, c.filter);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(Messages().size(), 1u);
@@ -240,7 +237,7 @@ TEST_F(SheetFileTest, AFailedOpenTellsTheUserAndForgetsTheFile)
         EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
         EXPECT_TRUE(sheet->GetModel().IsModified());
         if (c.contents) {
-            EXPECT_EQ(ReadFile(file), c.contents);
+            EXPECT_EQ(ReadDiskFile(file), c.contents);
         } else {
             EXPECT_FALSE(fs::exists(file));
         }
@@ -329,4 +326,413 @@ TEST_F(SheetFileTest, TheStatusWindowShowsTextsAndMeasuresOnTheScreen)
     EXPECT_GT(largeX.Width(), smallX.Width());
     EXPECT_GT(largeX.Height(), smallX.Height());
     EXPECT_EQ(status.GetTextSizeX(nullptr), own); // measuring leaves the window's font alone
+}
+
+namespace {
+
+/// Another process appends to the file, as another program would.
+void AppendFromAnotherProcess(const fs::path& file, const std::string& bytes)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(file.c_str(), O_WRONLY | O_APPEND);
+        _exit(fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+uint16_t LastBoxId()
+{
+    const std::vector<ModalRun>& log = TestSeam::GetModalLog();
+    return log.empty() || log.back().kind != MODAL_MESSBOX ? 0 : log.back().resId;
+}
+
+} // namespace
+
+// Another program, or a second copy of this one, wrote the file since this window read or
+// saved it: Save and Save as ask before they replace that file.
+TEST_F(SheetFileTest, AsksBeforeReplacingAFileChangedOnDisk)
+{
+    const fs::path file = m_dir / "shared.TB";
+    SheetWindow& mine = Sheet();
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    AppendFromAnotherProcess(file, "theirs");
+    const std::string theirs = ReadDiskFile(file);
+
+    Put(0, 0, "2");
+    TestSeam::ClearModalLog();
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5013);
+    AnswerFileDialog(file.string(), "Tabrix"); // Save as under the same name
+    Answer(RET_NO);
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(LastBoxId(), 5013);
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(ReadDiskFile(file), theirs);
+    EXPECT_TRUE(Model().IsModified());
+
+    Answer(RET_YES);
+    Run(CMD_SAVE);
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_NE(ReadDiskFile(file), theirs);
+    Put(0, 0, "3");
+    Run(CMD_SAVE); // its own version: no question
+    EXPECT_EQ(Messages().size(), 3u);
+
+    // A second window on the file, as a second copy of the program holds it: each window
+    // knows only the version it read or wrote itself.
+    SheetWindow* second = CreateSheetFromFile(String(file.c_str()), String("Tabrix"));
+    second->MDIActivate();
+    second->CommitEntry(String("4"), Pair(0, 0));
+    Run(CMD_SAVE);
+    EXPECT_EQ(Messages().size(), 3u);
+    mine.MDIActivate();
+    Put(0, 0, "5");
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5013);
+    EXPECT_EQ(ReadDiskFile(file).find('5'), std::string::npos);
+}
+
+// A save replaces the file under this name only (its other names keep the old content), so it
+// asks first.
+TEST_F(SheetFileTest, AsksBeforeASavePartsAFileFromItsOtherNames)
+{
+    const fs::path file = m_dir / "a.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    fs::create_hard_link(file, m_dir / "b.TB");
+    const std::string old = ReadDiskFile(file);
+    Put(0, 0, "2");
+    Answer(RET_NO);
+    Run(CMD_SAVE);
+    EXPECT_EQ(LastBoxId(), 5015);
+    EXPECT_EQ(ReadDiskFile(file), old);
+    EXPECT_TRUE(Model().IsModified());
+    Answer(RET_YES);
+    Run(CMD_SAVE);
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_NE(ReadDiskFile(file), old);
+    EXPECT_EQ(ReadDiskFile(m_dir / "b.TB"), old);
+    TestSeam::ClearModalLog();
+    Put(0, 0, "3");
+    Run(CMD_SAVE); // one name now: no question
+    EXPECT_TRUE(Messages().empty());
+}
+
+// What stops a save before it begins is told as it is, and nothing changes on disk: a folder
+// that takes no new file (the way out offered: Save as elsewhere), a name that is no file.
+TEST_F(SheetFileTest, TellsWhyASaveCouldNotBegin)
+{
+    const fs::path locked = m_dir / "locked";
+    const fs::path elsewhere = m_dir / "elsewhere";
+    fs::create_directories(locked);
+    fs::create_directories(elsewhere);
+    fs::permissions(m_dir, fs::perms(0755));
+    fs::permissions(elsewhere, fs::perms(0777));
+    const fs::path file = locked / "book.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    const std::string old = ReadDiskFile(file);
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(locked, fs::perms(0555));
+    Put(0, 0, "2");
+    {
+        OrdinaryUser user;
+        Answer(RET_NO);
+        Run(CMD_SAVE);
+        EXPECT_EQ(LastBoxId(), 5014);
+        EXPECT_TRUE(Model().IsModified());
+        Answer(RET_YES);
+        AnswerFileDialog((elsewhere / "book").string(), "Tabrix");
+        Run(CMD_SAVE);
+    }
+    EXPECT_FALSE(Model().IsModified());
+    EXPECT_STREQ(Sheet().GetPath().GetStr(), (elsewhere / "book.TB").c_str());
+    EXPECT_TRUE(fs::exists(elsewhere / "book.TB"));
+    EXPECT_EQ(ReadDiskFile(file), old);
+    EXPECT_EQ(NamesIn(locked), std::vector<std::string>{"book.TB"});
+    fs::permissions(locked, fs::perms(0755));
+
+    ASSERT_EQ(mkfifo((m_dir / "pipe.TB").c_str(), 0644), 0);
+    Put(0, 0, "3");
+    TestSeam::ClearModalLog();
+    AnswerFileDialog((m_dir / "pipe.TB").string(), "Tabrix");
+    Run(CMD_SAVE_AS);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], String(ResId(6133)).GetStr());
+    EXPECT_EQ(fs::status(m_dir / "pipe.TB").type(), fs::file_type::fifo);
+    EXPECT_TRUE(Model().IsModified());
+}
+
+TEST_F(SheetFileTest, OpeningAFileThatIsOpenActivatesItsWindow)
+{
+    const fs::path file = m_dir / "book.TB";
+    Put(0, 0, "1");
+    AnswerFileDialog(file.string(), "Tabrix");
+    Run(CMD_SAVE);
+    fs::create_directories(m_dir / "sub");
+    fs::create_symlink("book.TB", m_dir / "link.TB");
+    fs::create_hard_link(file, m_dir / "hard.TB");
+    SheetWindow& other = *new SheetWindow();
+    const uint16_t count = GetSheetApp()->GetWindowCount();
+    for (const fs::path& name :
+         {file, m_dir / "link.TB", m_dir / "hard.TB", m_dir / "sub/../book.TB"}) {
+        SCOPED_TRACE(name.string());
+        other.MDIActivate();
+        Flush();
+        AnswerFileDialog(name.string(), "Tabrix");
+        Run(CMD_OPEN);
+        EXPECT_EQ(GetSheetApp()->GetWindowCount(), count);
+        EXPECT_EQ(GetMainFrame()->GetActiveSheet(), &Sheet());
+    }
+}
+
+// Save as with a typed name that gets its extension added: when the name so completed exists,
+// the user is asked (No shows the dialog again) before it is replaced.
+TEST_F(SheetFileTest, SaveAsAsksBeforeReplacingTheNameItCompletes)
+{
+    const fs::path file = m_dir / "book.CSV";
+    WriteDiskFile(file, "old");
+    Put(0, 0, "1");
+    AnswerFileDialog((m_dir / "book").string(), "CSV");
+    Answer(RET_NO);
+    Answer(0); // the dialog shown again is cancelled
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(RunsOf(MODAL_FILEDIALOG).size(), 2u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "This file already exists.\nDo you want to replace it?");
+    EXPECT_STREQ(RunsOf(MODAL_MESSBOX)[0].title.GetStr(), file.c_str());
+    EXPECT_EQ(ReadDiskFile(file), "old");
+    EXPECT_TRUE(Model().IsModified());
+
+    AnswerFileDialog((m_dir / "book").string(), "CSV");
+    Answer(RET_YES);
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(ReadDiskFile(file), "1\r\n");
+    EXPECT_STREQ(Sheet().GetPath().GetStr(), file.c_str());
+    EXPECT_FALSE(Model().IsModified());
+}
+
+// Names are the system's bytes from the file dialog to the disk and back, and the title shows
+// them as they read. The dialog answers in UTF-8; a byte that is no UTF-8 it shows (and
+// answers) as U+FFFD, and the file is found again by its real name.
+TEST_F(SheetFileTest, NamesKeepTheirBytesFromTheDialogToTheDisk)
+{
+    const char* names[] = {
+        "M\xC3\xBC"
+        "ller.TB",                               // a letter of Windows-1252
+        "\xE6\x97\xA5\xE6\x9C\xAC.TB",           // two that it lacks
+        "\xE4\xB8\xAD\xE5\x9B\xBD.TB",           // ... and two more: a file of its own
+        "a b \xE2\x82\xAC \xF0\x9F\x93\x88.CSV", // blanks, a euro sign, a chart
+    };
+    int n = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        SheetWindow& sheet = *new SheetWindow();
+        sheet.MDIActivate();
+        sheet.CommitEntry(String(std::to_string(++n).c_str()), Pair(0, 0));
+        const fs::path file = m_dir / name;
+        AnswerFileDialog(file.string(),
+                         DirEntry(String(name)).GetExtension() == "CSV" ? "CSV" : "Tabrix");
+        Run(CMD_SAVE);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_STREQ(sheet.GetPath().GetStr(), file.c_str());
+        EXPECT_EQ(TestSeam::GetShownTitle(sheet), file.string());
+        delete &sheet;
+        SheetWindow* opened =
+            Open(file, DirEntry(String(name)).GetExtension() == "CSV" ? "CSV" : "Tabrix");
+        EXPECT_EQ(opened->GetModel().GetCell(0, 0)->value.GetVal(), double(n));
+        delete opened;
+    }
+    EXPECT_EQ(NamesIn(m_dir).size(), 4u);
+
+    // Files whose names are no UTF-8: Qt's dialog answers with U+FFFD for such bytes.
+    struct Case
+    {
+        const char* onDisk;
+        const char* answered;
+    };
+    const Case cases[] = {
+        {"M\xFCller.CSV", "M\xEF\xBF\xBDller.CSV"},
+        {"caf\xE9.CSV", "caf\xEF\xBF\xBD.CSV"},
+        {"\xFF\xFE.CSV", "\xEF\xBF\xBD\xEF\xBF\xBD.CSV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        WriteDiskFile(m_dir / c.onDisk, "7\r\n");
+        SheetWindow* sheet = Open(m_dir / c.answered, "CSV");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_STREQ(sheet->GetPath().GetStr(), (m_dir / c.onDisk).c_str());
+        EXPECT_EQ(TestSeam::GetShownTitle(*sheet), (m_dir / c.answered).string());
+        EXPECT_EQ(sheet->GetModel().GetCell(0, 0)->value.GetVal(), 7.0);
+        sheet->CommitEntry(String("8"), Pair(0, 0));
+        Run(CMD_SAVE);
+        EXPECT_EQ(ReadDiskFile(m_dir / c.onDisk), "8\r\n");
+        // Save as, keeping the name the dialog shows: the same file, which the dialog could
+        // not tell exists, so the question comes from here.
+        sheet->CommitEntry(String("9"), Pair(0, 0));
+        TestSeam::ClearModalLog();
+        AnswerFileDialog((m_dir / c.answered).string(), "CSV");
+        Answer(RET_YES);
+        Run(CMD_SAVE_AS);
+        EXPECT_EQ(Messages(), std::vector<std::string>{
+                                  "This file already exists.\nDo you want to replace it?"});
+        EXPECT_EQ(ReadDiskFile(m_dir / c.onDisk), "9\r\n");
+        EXPECT_FALSE(fs::exists(m_dir / c.answered));
+    }
+
+    // Two names that read alike: neither is taken for the other.
+    WriteDiskFile(m_dir / "x\xFE.CSV", "1\r\n");
+    WriteDiskFile(m_dir / "x\xFD.CSV", "2\r\n");
+    TestSeam::ClearModalLog();
+    SheetWindow* sheet = Open(m_dir / "x\xEF\xBF\xBD.CSV", "CSV");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The file could not be opened."});
+    EXPECT_STREQ(sheet->GetPath().GetStr(), "NoName");
+    EXPECT_EQ(ReadDiskFile(m_dir / "x\xFE.CSV"), "1\r\n");
+    EXPECT_EQ(ReadDiskFile(m_dir / "x\xFD.CSV"), "2\r\n");
+}
+
+// The command line names a file by its bytes (blanks, UTF-8 or not, relative to the current
+// directory) and opens it with the reader its content or, for text, its extension chooses.
+TEST_F(SheetFileTest, TheCommandLineOpensEveryTypeByContentOrName)
+{
+    Put(0, 0, "42");
+    const std::pair<const char*, const char*> saved[] = {
+        {"Tabrix", "src.TB"}, {"WK1", "src.WK1"}, {"WKS", "src.WKS"}, {"CSV", "src.CSV"}};
+    for (const auto& [filter, name] : saved) {
+        AnswerFileDialog((m_dir / name).string(), filter);
+        Run(CMD_SAVE_AS);
+    }
+    WriteDiskFile(m_dir / "src.DBF", SmallDbf());
+    struct Case
+    {
+        const char* source;
+        const char* word; // as the command line gives it, relative to m_dir
+        const char* type;
+    };
+    const Case cases[] = {
+        {"src.TB", "own.TB", "Tabrix"},
+        {"src.TB", "own.csv", "Tabrix"}, // the content wins over a misleading extension
+        {"src.WK1", "sheet.wk1", "WK1"},
+        {"src.WKS", "sheet", "WKS"},
+        {"src.DBF", "people.dbf", "DBF"},
+        {"src.CSV", "data.csv", "CSV"},
+        {"src.CSV", "data.TXT", "CSV"},
+        {"src.CSV",
+         "M\xC3\xBC"
+         "ller und S\xF6hne 2024.csv",
+         "CSV"},
+    };
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(m_dir.c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        fs::copy_file(m_dir / c.source, m_dir / c.word, fs::copy_options::overwrite_existing);
+        TestSeam::ClearModalLog();
+        SheetApplication::OpenCommandLineDocument(c.word);
+        SheetWindow* sheet = GetMainFrame()->GetActiveSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_STREQ(sheet->GetPath().GetStr(), (m_dir / c.word).c_str());
+        EXPECT_STREQ(sheet->GetFileType().GetStr(), c.type);
+        EXPECT_EQ(TextAtOf(*sheet, 0, 0), std::string(c.type) == "DBF" ? "NAME" : "42");
+        if (std::string(c.type) != "DBF") { // which only Save as writes
+            sheet->CommitEntry(String("43"), Pair(1, 1));
+            Run(CMD_SAVE);
+            EXPECT_FALSE(sheet->GetModel().IsModified());
+            EXPECT_TRUE(Messages().empty());
+        }
+        delete sheet;
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(NamesIn(m_dir).size(), 5u + std::size(cases));
+}
+
+// A sheet as wide and as high as it goes, saved as CSV, reads back row for row: a complete
+// read, the window keeps its path.
+TEST_F(SheetFileTest, AFullSheetSavedAsCsvReadsBackWhole)
+{
+    Put(0, 0, "1");
+    Put(255, 0, "2");
+    Put(0, 8191, "3");
+    Put(255, 8191, "4");
+    const fs::path file = m_dir / "full.CSV";
+    AnswerFileDialog(file.string(), "CSV");
+    Run(CMD_SAVE);
+    delete &Sheet();
+    TestSeam::ClearModalLog();
+    SheetWindow* sheet = Open(file, "CSV");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    SheetModel& model = sheet->GetModel();
+    EXPECT_EQ(model.GetCell(255, 0)->value.GetVal(), 2.0);
+    EXPECT_EQ(model.GetCell(0, 8191)->value.GetVal(), 3.0);
+    EXPECT_EQ(model.GetCell(255, 8191)->value.GetVal(), 4.0);
+    EXPECT_EQ(model.GetUsedArea(), Rectangle(0, 0, 255, 8191));
+}
+
+namespace {
+
+// Accepts the system's file dialog once it runs for real, or cancels it should that fail.
+struct DialogCloser
+{
+    Timer accept;
+    Timer safety;
+    long Accept(Timer*)
+    {
+        (void)TestSeam::EndSystemDialog(true);
+        return 0;
+    }
+    long Safety(Timer*)
+    {
+        (void)TestSeam::EndSystemDialog(false);
+        return 0;
+    }
+    void Start()
+    {
+        accept.ChangeTimeout(50);
+        accept.ChangeTimeoutHdl(Link(this, &DialogCloser::Accept));
+        accept.Start();
+        safety.ChangeTimeout(3000);
+        safety.ChangeTimeoutHdl(Link(this, &DialogCloser::Safety));
+        safety.Start();
+    }
+};
+
+} // namespace
+
+// The system's own file dialog, run for real: Save as starts from the document's name and
+// type, shown as the name reads; accepted unchanged, it is the same file again.
+TEST_F(SheetFileTest, TheFileDialogGivesBackANameThatIsNoUtf8)
+{
+    const fs::path file = m_dir / "caf\xE9 r\xC3\xA9sum\xC3\xA9.CSV";
+    WriteDiskFile(file, "7\r\n");
+    SheetApplication::OpenCommandLineDocument(file.c_str());
+    SheetWindow* sheet = GetMainFrame()->GetActiveSheet();
+    ASSERT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    sheet->CommitEntry(String("9"), Pair(0, 0));
+    TestSeam::ClearModalLog();
+    DialogCloser closer;
+    ModalAnswer dialog;
+    dialog.show = true;
+    dialog.action = [&closer](const ModalRun&) { closer.Start(); };
+    TestSeam::PushModalAnswer(dialog);
+    Answer(RET_YES); // the file exists: replace it
+    Run(CMD_SAVE_AS);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"This file already exists.\nDo you want to replace it?"});
+    EXPECT_STREQ(sheet->GetPath().GetStr(), file.c_str());
+    EXPECT_STREQ(sheet->GetFileType().GetStr(), "CSV");
+    EXPECT_EQ(ReadDiskFile(file), "9\r\n");
+    EXPECT_EQ(NamesIn(m_dir).size(), 1u);
 }

@@ -313,3 +313,16 @@ TEST_F(SheetFormatTest, ColumnWidthAndRowHeightInCentimetresOrInches)
         EXPECT_TRUE(Model().IsModified());
     }
 }
+
+// The field stops at 10.00 cm; a wider column confirmed unchanged keeps its width.
+TEST_F(SheetFormatTest, WidthLeftAloneKeepsAColumnWiderThanTheField)
+{
+    LengthUnit unit(true);
+    Model().SetColumnWidth(1, 500); // about 13.2 cm
+    Model().SetColumnWidth(2, 80);
+    Mark(1, 0, 2, 0);
+    AnswerDialog<ColumnWidthDialog>(1, [](ColumnWidthDialog& d) { EXPECT_EQ(d.GetWidth(), 1000); });
+    Run(CMD_COLUMN_WIDTH);
+    EXPECT_EQ(Model().GetColumnWidth(1), 500);
+    EXPECT_EQ(Model().GetColumnWidth(2), 500); // the mark takes the first column's width
+}

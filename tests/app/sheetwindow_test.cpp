@@ -11,6 +11,7 @@
 #include "toolkit/win/toolbox.h"
 
 #include <cmath>
+#include <locale.h>
 
 using SheetWindowTest = SheetFixture;
 
@@ -65,6 +66,24 @@ TEST_F(SheetWindowTest, EntriesBecomeNumbersOrTexts)
         }
         EXPECT_TRUE(Model().IsModified());
     }
+}
+
+// Under a locale the program has no preset for, the system's locale data decides.
+TEST_F(SheetWindowTest, TypedNumbersFollowTheSystemsLocale)
+{
+    locale_t italian = newlocale(LC_ALL_MASK, "it_IT.UTF-8", static_cast<locale_t>(nullptr));
+    if (!italian)
+        GTEST_SKIP() << "the locale it_IT.UTF-8 is not installed (scripts/install-deps makes it)";
+    freelocale(italian);
+    const International system = International::MakeFromLocale("it_IT.UTF-8");
+    International::SetSystem(system);
+    Cell::ResetDisplayFormat(system);
+    Enter("1,5");
+    const Cell* cell = Model().GetCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->value.IsNumber());
+    EXPECT_EQ(cell->value.GetVal(), 1.5);
+    EXPECT_EQ(TextAt(0, 0), "1,5");
 }
 
 TEST_F(SheetWindowTest, SeparatorsAloneStoreNothingButCreateTheCell)
@@ -250,13 +269,29 @@ TEST_F(SheetWindowTest, ArrowsMoveAndHeldArrowsMoveAtMostThreeCells)
     Key(KEY_RIGHT);
     Key(KEY_DOWN);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 1));
+    // A held key: every repeat the system sends is one row.
     TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 5);
-    // Presses with repeat counts 0, 1, 2, 3, 4, 5 move 1 + 2 + 3 + 3 + 3 + 3 rows.
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 7));
+    // Repeats the system folded into one event move their count, at most three rows.
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 2, 2);
+    EXPECT_EQ(Model().GetCursor(), Pair(1, 12));
+    TestInput::KeyRepeat(Sheet(), KEY_DOWN, 0, 1, 6);
     EXPECT_EQ(Model().GetCursor(), Pair(1, 16));
     Key(KEY_UP);
     Key(KEY_LEFT);
     Key(KEY_LEFT);
     EXPECT_EQ(Model().GetCursor(), Pair(0, 15)); // stops at the sheet's edge
+}
+
+TEST_F(SheetWindowTest, TheWheelOverTheGridScrollsThreeRowsANotch)
+{
+    TestInput::Wheel(Grid(), Point(40, 40), -120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 3));
+    EXPECT_EQ(Sheet().GetVScrollBar().GetThumbPos(), 3);
+    TestInput::Wheel(Grid(), Point(40, 40), -240);
+    TestInput::Wheel(Grid(), Point(40, 40), 120);
+    EXPECT_EQ(Model().GetVisibleRange().TopLeft(), Point(0, 6));
+    EXPECT_EQ(Model().GetCursor(), Pair(0, 0)); // the cursor stays where it was
 }
 
 TEST_F(SheetWindowTest, ShiftArrowsMarkAndOtherKeysEmptyTheMark)
@@ -289,6 +324,34 @@ TEST_F(SheetWindowTest, CursorStaysVisibleAndScrollBarsFollow)
     EXPECT_EQ(Model().GetVisibleRange().Right(), 255);
     // The bar's range grows with the used area only; its thumb stays at the range's end.
     EXPECT_EQ(Sheet().GetHScrollBar().GetThumbPos(), Sheet().GetHScrollBar().GetRange().Max());
+}
+
+// Paging down to the last row and right to the last column leaves the cursor cell wholly in
+// the pane, whatever part of a line the pane's size leaves over.
+TEST_F(SheetWindowTest, CursorOnTheLastRowOrColumnIsWhollyInView)
+{
+    const int32_t rowHeight = Model().GetRowHeight(0);
+    const int32_t columnWidth = Model().GetColumnWidth(0);
+    for (int32_t extra = 0; extra < rowHeight; extra += 3) {
+        SCOPED_TRACE(extra);
+        Sheet().ChangeSizePixel(
+            Size(WINDOW_WIDTH + extra * columnWidth / rowHeight, WINDOW_HEIGHT + extra));
+        Flush();
+        Model().SetCursor(Pair(0, MAX_ROWS - 60));
+        Sheet().UpdateView();
+        while (Model().GetCursor().B() < MAX_ROWS - 1)
+            Key(KEY_PAGEDOWN);
+        while (Model().GetCursor().A() < MAX_COLUMNS - 1)
+            Key(KEY_END);
+        const Size pane = Grid().GetOutputSizePixel();
+        const Pair pos = Model().GetCellPos(MAX_COLUMNS - 1, MAX_ROWS - 1);
+        EXPECT_GE(pos.A(), 0);
+        EXPECT_GE(pos.B(), 0);
+        EXPECT_LE(pos.A() + columnWidth, pane.Width());
+        EXPECT_LE(pos.B() + rowHeight, pane.Height());
+        EXPECT_EQ(Model().GetVisibleRange().Bottom(), MAX_ROWS - 1);
+        EXPECT_EQ(Model().GetVisibleRange().Right(), MAX_COLUMNS - 1);
+    }
 }
 
 TEST_F(SheetWindowTest, ScrollBarMovesTheViewWithoutJumpingBack)

@@ -290,7 +290,7 @@ TEST(FormulaCompiler, NumbersIgnoreTheProcessLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     const char* german = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"})
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "it_IT.UTF-8"})
         if (std::setlocale(LC_ALL, name)) {
             german = name;
             break;

@@ -1,23 +1,10 @@
 // Replays the fuzz targets' corpus (seeds, crashers, interesting inputs) through the readers.
-#include "filetestutil.h"
-
+#include "tests/fuzz/corpusreplay.h"
 #include "tests/fuzz/fuzzsheet.h"
 
 #include <gtest/gtest.h>
 
-using namespace filetest;
-
-namespace {
-
-void Replay(const char* name, void (*run)(const uint8_t*, size_t))
-{
-    const std::vector<std::vector<uint8_t>> files = LoadCorpus(name);
-    EXPECT_FALSE(files.empty()) << "no corpus for " << name << " (is TABRIX_SOURCE_DIR set?)";
-    for (const std::vector<uint8_t>& bytes : files)
-        run(bytes.data(), bytes.size()); // aborts on a broken round trip
-}
-
-} // namespace
+using corpusreplay::Replay;
 
 TEST(FilterCorpus, DocumentReaderReplaysItsCorpus)
 {

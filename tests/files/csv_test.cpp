@@ -111,40 +111,72 @@ TEST(CsvImport, ChangesNothingButTheValue)
     EXPECT_EQ(sheet->GetCell(5, 5)->value.GetText(), String("stays"));
 }
 
-// After column 255 the fields go on in column 0 of the next row; the line's own line feed
-// then starts a further row.
-TEST(CsvImport, WrapsLongLines)
+// A 257th field goes on in column 0 of the next row, and the line's own line feed then starts
+// a further row; a line of exactly 256 fields (a sheet as wide as it goes, exported) stays one
+// row.
+TEST(CsvImport, WrapsOnlyLinesLongerThanTheSheet)
 {
-    std::string line256, line257;
-    for (int i = 0; i < 257; ++i) {
-        (i < 256 ? line256 : line257) += "1;";
-    }
-    line257 = line256 + "2";
+    std::string line256;
+    for (int i = 0; i < 256; ++i)
+        line256 += "1;";
     line256.pop_back();
-    auto sheet = Import(line257 + "\nz", GERMAN);
-    EXPECT_EQ(sheet->GetCell(0, 1)->value.GetVal(), 2.0);
-    EXPECT_EQ(sheet->GetCell(0, 2)->value.GetText(), String("z"));
-    sheet = Import(line256 + "\nz", GERMAN);
-    EXPECT_NE(sheet->GetCell(255, 0), nullptr);
-    EXPECT_EQ(sheet->GetCell(0, 1), nullptr);
-    EXPECT_EQ(sheet->GetCell(0, 2)->value.GetText(), String("z"));
+    struct Case
+    {
+        std::string text;
+        int32_t rowOfZ;
+        int32_t columnOf2; // in row 1, where the wrapped field went; -1 for none
+    };
+    const Case cases[] = {
+        {line256 + "\nz", 1, -1},   {line256 + "\r\nz", 1, -1},
+        {line256 + ";\nz", 1, -1},  // an empty 257th field stores nothing
+        {line256 + ";2\nz", 2, 0},  // a 257th field wraps
+        {line256 + ";;2\nz", 2, 1}, // ... also when it is empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(c.text.size() - 5));
+        bool done = false;
+        auto sheet = Import(c.text, GERMAN, &done);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(sheet->GetCell(255, 0)->value.GetVal(), 1.0);
+        ASSERT_NE(sheet->GetCell(0, c.rowOfZ), nullptr);
+        EXPECT_EQ(sheet->GetCell(0, c.rowOfZ)->value.GetText(), String("z"));
+        EXPECT_EQ(sheet->GetUsedArea().Bottom(), c.rowOfZ);
+        if (c.columnOf2 >= 0) {
+            EXPECT_EQ(sheet->GetCell(c.columnOf2, 1)->value.GetVal(), 2.0);
+        }
+    }
 }
 
-TEST(CsvImport, EndsAfterTheLastRow)
+// A file of 8192 lines, each ended by a line feed (what exporting a sheet full to the last
+// row writes), is read whole; only a field beyond the last row stops the import.
+TEST(CsvImport, EndsWithAFieldPastTheLastRow)
 {
     std::string text;
     for (int i = 0; i < MAX_ROWS; ++i)
-        text += std::to_string(i) + "\n";
-    bool done = true;
-    auto sheet = Import(text, GERMAN, &done);
-    EXPECT_FALSE(done); // the line feed after row 8191 ends it
-    EXPECT_EQ(sheet->GetCell(0, MAX_ROWS - 1)->value.GetVal(), double(MAX_ROWS - 1));
-    sheet = Import(text + "more", GERMAN, &done);
-    EXPECT_FALSE(done);
-    EXPECT_EQ(sheet->GetUsedArea().Bottom(), MAX_ROWS - 1);
-    text.pop_back();
-    sheet = Import(text, GERMAN, &done);
-    EXPECT_TRUE(done);
+        text += std::to_string(i) + "\r\n";
+    std::string wide; // a line of 257 fields
+    for (int i = 0; i < 257; ++i)
+        wide += "1;";
+    struct Case
+    {
+        std::string text;
+        bool done;
+    };
+    const Case cases[] = {
+        {text, true},
+        {text.substr(0, text.size() - 2), true}, // no final line feed
+        {text + "\n;;\n", true},                 // empty lines and fields lose nothing
+        {text + "more", false},
+        {text.substr(0, text.size() - 6) + wide + "\n", false}, // wraps past the last row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        bool done = !c.done;
+        auto sheet = Import(c.text, GERMAN, &done);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(sheet->GetUsedArea().Bottom(), MAX_ROWS - 1);
+        EXPECT_EQ(sheet->GetCell(0, MAX_ROWS - 2)->value.GetVal(), double(MAX_ROWS - 2));
+    }
 }
 
 TEST(CsvImport, CapsAFieldAtTheLongestText)

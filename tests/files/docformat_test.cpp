@@ -6,6 +6,7 @@
 #include "core/formulacode.h"
 #include "files/bytereader.h"
 #include "files/bytewriter.h"
+#include "files/chartrecord.h"
 #include "files/docobjecthandler.h"
 #include "files/docreader.h"
 #include "files/docwriter.h"
@@ -420,6 +421,102 @@ TEST(DocReader, ObjectRecordsGoToTheHandler)
     DocReader reader(in, *back, LengthScale(), &objects);
     EXPECT_TRUE(reader.ReadAll());
     EXPECT_EQ(objects.seen, std::vector<uint16_t>{11});
+}
+
+// ---- The chart record
+
+// Field by field at the offsets the format gives; the chart's font sizes (tenths of a
+// millimetre) are stored as 96-dpi pixels converted, as documents have always held them.
+TEST(ChartRecord, FieldsStandAtTheirOffsets)
+{
+    ChartRecord chart;
+    chart.place = ObjectPlace{Rectangle(1, 2, 3, 4), Point(-5, 6), Size(100, 0)};
+    chart.chartType = 2;
+    chart.dataRange = Rectangle(7, 8, 9, RECT_EMPTY);
+    chart.textRow = 1;
+    chart.threeD = 1;
+    chart.headlineFont = Font(String("H"), Size(0, 42));
+    chart.labelFont = Font(String("L"), Size(0, 28));
+    chart.headline = String("Sales");
+    MemoryStream out;
+    {
+        ByteWriter writer(out);
+        DocWriter::WriteChartRecord(writer, chart);
+        ASSERT_TRUE(writer.Finish());
+    }
+    Bytes expected;
+    expected.U16(11).U16(1).U16(2).U16(3).U16(4).U16(0xFFFB).U16(6).U16(100).U16(0);
+    expected.U16(2).U16(7).U16(8).U16(9).U16(0x8001).U8(1).U8(0).U8(1).U8(0);
+    expected.U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(111).Str("H");
+    expected.U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(0).U16(74).Str("L");
+    expected.Str("Sales");
+    EXPECT_EQ(Hex(out.GetData()), Hex(expected.Get()));
+
+    // Back again: the same fields, the fonts transparent; a width of 0 stays 0.
+    MemoryStream in(out.GetData());
+    ByteReader reader(in);
+    uint16_t tag = 0;
+    ASSERT_TRUE(reader.ReadU16(tag));
+    ChartRecord back;
+    ASSERT_TRUE(DocReader::ReadChartRecord(reader, back));
+    EXPECT_EQ(back.place.anchor, chart.place.anchor);
+    EXPECT_EQ(back.place.pixelOffset, chart.place.pixelOffset);
+    EXPECT_EQ(back.place.sizePx, chart.place.sizePx);
+    EXPECT_EQ(back.chartType, 2);
+    EXPECT_EQ(back.dataRange, chart.dataRange);
+    EXPECT_EQ(back.textRow, 1);
+    EXPECT_EQ(back.textColumn, 0);
+    EXPECT_EQ(back.threeD, 1);
+    EXPECT_EQ(back.valuesInColumns, 0);
+    EXPECT_EQ(back.headlineFont.GetSize(), Size(0, 42));
+    EXPECT_EQ(back.labelFont.GetSize(), Size(0, 28));
+    EXPECT_EQ(back.labelFont.GetName(), String("L"));
+    EXPECT_TRUE(back.labelFont.IsTransparent());
+    EXPECT_EQ(back.headline, String("Sales"));
+    EXPECT_TRUE(reader.IsAtEnd());
+}
+
+// A damaged place never leaves the grid nor asks for a giant window; every cut of the record
+// fails to read.
+TEST(ChartRecord, ReadsOnlyPlacesOnTheGridAndFailsWhenCutShort)
+{
+    struct Case
+    {
+        int16_t left, top, right, bottom;
+        uint16_t width;
+        Rectangle anchor;
+        int32_t widthPx;
+    };
+    const Case cases[] = {
+        {-3, -1, 300, 9000, 50, Rectangle(0, 0, 255, 8191), 50},
+        {10, 10, 2, 4, 60000, Rectangle(10, 10, 10, 10), DocReader::MAX_OBJECT_SIZE},
+        {5, 300, -32767, -32767, 0, Rectangle(5, 300, 5, 300), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Bytes b;
+        b.U16(uint16_t(c.left)).U16(uint16_t(c.top)).U16(uint16_t(c.right));
+        b.U16(uint16_t(c.bottom)).U16(0).U16(0).U16(c.width).U16(20);
+        b.U16(1).U16(0).U16(0).U16(1).U16(1).U8(7).U8(0).U8(0).U8(255);
+        for (int font = 0; font < 2; ++font)
+            b.Fill(20, 0).Str("F");
+        b.Str("");
+        MemoryStream in(b.Get());
+        ByteReader reader(in);
+        ChartRecord chart;
+        ASSERT_TRUE(DocReader::ReadChartRecord(reader, chart));
+        EXPECT_EQ(chart.place.anchor, c.anchor);
+        EXPECT_EQ(chart.place.sizePx.Width(), c.widthPx);
+        EXPECT_EQ(chart.textRow, 1);
+        EXPECT_EQ(chart.valuesInColumns, 1);
+        for (size_t length = 0; length < b.Size(); ++length) {
+            MemoryStream part(
+                std::vector<uint8_t>(b.Get().begin(), b.Get().begin() + long(length)));
+            ByteReader cut(part);
+            ChartRecord ignored;
+            EXPECT_FALSE(DocReader::ReadChartRecord(cut, ignored)) << length;
+        }
+    }
 }
 
 // Every prefix of a valid document: no crash, a clean stop, and only whole records applied.

@@ -241,30 +241,4 @@ bool WriteFileBytes(const String& path, const std::vector<uint8_t>& bytes)
     return bool(out);
 }
 
-std::vector<std::vector<uint8_t>> LoadCorpus(const char* name)
-{
-    std::vector<std::vector<uint8_t>> files;
-    const char* root = std::getenv("TABRIX_SOURCE_DIR");
-#ifdef TABRIX_SOURCE_DIR
-    if (!root)
-        root = TABRIX_SOURCE_DIR;
-#endif
-    if (!root)
-        return files;
-    const std::string dirPath = std::string(root) + "/tests/fuzz/corpus/" + name;
-    DIR* dir = opendir(dirPath.c_str());
-    if (!dir)
-        return files;
-    std::vector<std::string> names;
-    while (dirent* entry = readdir(dir)) {
-        const std::string file = entry->d_name;
-        if (file != "." && file != ".." && file[0] != '.')
-            names.push_back(dirPath + "/" + file);
-    }
-    closedir(dir);
-    for (const std::string& path : names)
-        files.push_back(ReadFileBytes(String(path.c_str())));
-    return files;
-}
-
 } // namespace filetest

@@ -64,7 +64,4 @@ private:
 std::vector<uint8_t> ReadFileBytes(const String& path);
 bool WriteFileBytes(const String& path, const std::vector<uint8_t>& bytes);
 
-/// The corpus files of a fuzz target (tests/fuzz/corpus/<name>/*), from TABRIX_SOURCE_DIR.
-std::vector<std::vector<uint8_t>> LoadCorpus(const char* name);
-
 } // namespace filetest

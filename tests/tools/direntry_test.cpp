@@ -63,13 +63,17 @@ TEST(DirEntry, MakesPathsAbsolute)
     EXPECT_EQ(absolute.GetFull(), String("/c"));
 }
 
-TEST(DirEntry, ConvertsToTheSystemEncoding)
+// A path is the system's bytes: UTF-8, characters Windows-1252 lacks and bytes that are no
+// UTF-8 at all reach the system as they came, and two different names stay two.
+TEST(DirEntry, KeepsTheSystemsBytes)
 {
-    const DirEntry entry(String("/tmp/M\xFCller \x80.txt"));
-    EXPECT_EQ(entry.GetSystemPath(), "/tmp/M\xC3\xBCller \xE2\x82\xAC.txt");
-    EXPECT_EQ(DirEntry::FromSystemPath(entry.GetSystemPath()), entry);
-    EXPECT_EQ(DirEntry::FromSystemPath("/\xE4\xB8\xAD").GetFull(), String("/?")); // not in 1252
-    EXPECT_EQ(DirEntry::FromSystemPath("/\xFF").GetFull(), String("/?"));         // broken UTF-8
+    for (const char* path : {"/tmp/M\xC3\xBCller \xE2\x82\xAC.txt", "/tmp/\xE4\xB8\xAD.tb",
+                             "/tmp/M\xFCller.tb", "/tmp/\xFF\xFE.csv"}) {
+        const DirEntry entry{String(path)};
+        EXPECT_EQ(entry.GetSystemPath(), path);
+        EXPECT_EQ(DirEntry::FromSystemPath(path), entry);
+    }
+    EXPECT_NE(DirEntry::FromSystemPath("/\xE4\xB8\xAD"), DirEntry::FromSystemPath("/\xE5\x9B\xBD"));
 }
 
 TEST(DirEntry, WorksOnTheFileSystem)

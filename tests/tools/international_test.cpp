@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 TEST(International, PresetsFromLocaleNames)
 {
@@ -35,6 +38,82 @@ TEST(International, PresetsFromLocaleNames)
         EXPECT_EQ(intl.GetNumDecimalSep(), c.decimal);
         EXPECT_EQ(intl.GetDateFormat(), c.dateFormat);
     }
+}
+
+namespace {
+
+// Whether the C library has the data of a locale (scripts/install-deps makes it_IT.UTF-8).
+bool HasLocale(const char* name)
+{
+    locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+    if (!locale)
+        return false;
+    freelocale(locale);
+    return true;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+} // namespace
+
+// A locale the program has no preset for takes everything from the system's locale data.
+TEST(International, LocalesWithoutAPresetTakeTheSystemsData)
+{
+    if (!HasLocale("it_IT.UTF-8"))
+        GTEST_SKIP() << "the locale it_IT.UTF-8 is not installed (scripts/install-deps makes it)";
+    const International it = International::MakeFromLocale("it_IT.UTF-8");
+    EXPECT_EQ(it.GetNumDecimalSep(), ',');
+    EXPECT_EQ(it.GetNumThousandSep(), '.');
+    EXPECT_EQ(it.GetListSep(), ';');
+    EXPECT_EQ(it.GetDateFormat(), DMY);
+    EXPECT_EQ(it.GetDate(Date(5, 3, 2024)), String("05/03/2024"));
+    EXPECT_EQ(it.GetTime(Time(9, 5, 7)), String("09:05:07"));
+    EXPECT_EQ(it.GetTime(Time(21, 5, 7), false), String("21:05"));
+    EXPECT_EQ(it.GetNum(1234.5, 2), String("1.234,50"));
+    EXPECT_EQ(it.GetCurr(1234.5), String("\x80 1.234,50")); // the euro sign
+    EXPECT_EQ(it.GetCurr(-2), String("-\x80 2,00"));
+    EXPECT_EQ(it.GetMonthName(1), String("gennaio"));
+    EXPECT_EQ(it.GetDayName(0), String("luned\xEC"));
+    EXPECT_EQ(it.GetCountry(), 39);
+    // The same without the character set in the name.
+    EXPECT_EQ(International::MakeFromLocale("it_IT").GetNumDecimalSep(), ',');
+
+    // A group the user set to another locale keeps it; the rest follows LANG.
+    ScopedEnv all("LC_ALL", nullptr);
+    ScopedEnv lang("LANG", "it_IT.UTF-8");
+    ScopedEnv numeric("LC_NUMERIC", "C");
+    ScopedEnv monetary("LC_MONETARY", nullptr);
+    ScopedEnv time("LC_TIME", nullptr);
+    const International mixed = International::MakeFromEnvironment();
+    EXPECT_EQ(mixed.GetNumDecimalSep(), '.');
+    EXPECT_EQ(mixed.GetDateFormat(), DMY);
+    EXPECT_EQ(mixed.GetCurrSymbol(), String("\x80"));
 }
 
 TEST(International, DefaultIsACopyOfTheSystem)

@@ -4,6 +4,8 @@
 #include "toolkit/win/edit.h"
 #include "toolkit/win/fixedbitmap.h"
 #include "toolkit/win/fixedtext.h"
+#include "toolkit/win/fontdialog.h"
+#include "toolkit/win/keycode.h"
 #include "toolkit/win/listbox.h"
 #include "toolkit/win/menu.h"
 #include "toolkit/win/metricfield.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -240,6 +243,291 @@ TEST_F(DialogTest, ARealModalLoopEndsByItsButtons)
     EXPECT_EQ(dlg.Execute(), 0);
     EXPECT_EQ(dlg.colorClicks, 1);
     GetpApp()->ChangeAppMenu(nullptr);
+}
+
+// The font dialog for real: opened with a size in tenths of a point and accepted as it stands,
+// it hands back the same size, face, weight and style (at the fixed 96 dpi of the screen); a
+// size between whole points, which the dialog shows rounded, comes back unrounded.
+TEST_F(DialogTest, TheFontDialogGivesBackTheSizeItWasOpenedWith)
+{
+    struct AcceptLater
+    {
+        long Tick(Timer*)
+        {
+            TestInput::KeyToSystemDialog(KEY_RETURN, '\r');
+            return 0;
+        }
+    } accept;
+    const int32_t sizes[] = {80, 105, 120, 240};
+    for (int32_t tenths : sizes) {
+        SCOPED_TRACE(tenths);
+        Font font(String("Arial"), Size(0, tenths));
+        font.ChangeWeight(WEIGHT_BOLD);
+        FontDialog dialog(frame.get(), 32);
+        dialog.ChangeFont(font);
+        Timer later;
+        later.ChangeTimeout(30);
+        later.ChangeTimeoutHdl(Link(&accept, &AcceptLater::Tick));
+        later.Start();
+        ModalAnswer show;
+        show.show = true;
+        TestSeam::PushModalAnswer(show);
+        ASSERT_EQ(dialog.Execute(), 1);
+        EXPECT_EQ(dialog.GetFont().GetSize().Height(), tenths);
+        EXPECT_EQ(dialog.GetFont().GetName(), String("Arial"));
+        EXPECT_EQ(dialog.GetFont().GetWeight(), WEIGHT_BOLD);
+        EXPECT_FALSE(dialog.GetFont().IsItalic());
+    }
+}
+
+// Runs a dialog's loop for real; a timer calls tick after ms milliseconds, inside it (tick may
+// start the timer again).
+int16_t ExecuteShown(ModalDialog& dialog, const Link& tick, uint32_t ms)
+{
+    Timer timer;
+    timer.ChangeTimeout(ms);
+    timer.ChangeTimeoutHdl(tick);
+    timer.Start();
+    ModalAnswer show;
+    show.show = true;
+    TestSeam::PushModalAnswer(show);
+    return dialog.Execute();
+}
+
+// A dialog inside a dialog: the inner one, run from a button of the outer one, has an item the
+// program draws itself.
+class RedArea : public Control
+{
+public:
+    explicit RedArea(Window* parent) : Control(parent, ResId(1)) {}
+    void Paint(const Rectangle&) override
+    {
+        ++paints;
+        ChangePen(Pen(PEN_NULL));
+        ChangeFillInBrush(Brush(Color(COL_LIGHTRED)));
+        DrawRect(Rectangle(Point(0, 0), GetOutputSizePixel()));
+    }
+    void KeyInput(const KeyEvent&) override { ++keys; }
+    int paints = 0;
+    int keys = 0;
+};
+
+class InnerDialog : public ModalDialog
+{
+public:
+    explicit InnerDialog(Window* parent)
+        : ModalDialog(parent, ResId(9100)), area(this), ok(this, ResId(1))
+    {
+    }
+    RedArea area;
+    OKButton ok;
+};
+
+// A window that only counts its paints.
+class CountingWindow : public Window
+{
+public:
+    explicit CountingWindow(Window* parent) : Window(parent, 0) {}
+    void Paint(const Rectangle&) override { ++paints; }
+    int paints = 0;
+};
+
+struct NestedRun
+{
+    TestDialog* outer = nullptr;
+    CountingWindow* status = nullptr;
+    InnerDialog* inner = nullptr;
+    int innerPaints = 0;
+    int innerKeys = 0;
+    Color innerPixel;
+    int16_t innerResult = -1;
+    int ticks = 0;
+
+    void Click(Window& button)
+    {
+        const Size s = button.GetSizePixel();
+        TestInput::Click(button, Point(s.Width() / 2, s.Height() / 2));
+    }
+    // Outer loop: click "Color...". Inner loop: look at the drawn item, keep the status
+    // window busy, click OK. Outer loop again: click OK.
+    long Tick(Timer* timer)
+    {
+        ++ticks;
+        if (ticks == 1) {
+            timer->Start();
+            Click(outer->color);
+        } else if (ticks == 2) {
+            innerPaints = inner->area.paints;
+            innerPixel = TestSeam::GetPixel(inner->area, Point(3, 3));
+            TestInput::Key(inner->area, KEY_RIGHT);
+            innerKeys = inner->area.keys;
+            status->Invalidate();
+            timer->Start();
+            Click(inner->ok);
+        } else {
+            Click(outer->ok);
+        }
+        return 0;
+    }
+    long RunInner(Button*)
+    {
+        InnerDialog dialog(outer);
+        inner = &dialog;
+        ModalAnswer show;
+        show.show = true;
+        TestSeam::PushModalAnswer(show);
+        innerResult = dialog.Execute();
+        inner = nullptr;
+        return 0;
+    }
+};
+
+TEST_F(DialogTest, ADialogRunFromADialogPaintsAndWorks)
+{
+    CountingWindow status(frame.get());
+    status.SetPosSizePixel(Point(0, 0), Size(100, 20));
+    status.Show();
+    TestDialog dlg(frame.get());
+    NestedRun run;
+    run.outer = &dlg;
+    run.status = &status;
+    dlg.color.ChangeClickHdl(Link(&run, &NestedRun::RunInner));
+    EXPECT_EQ(ExecuteShown(dlg, Link(&run, &NestedRun::Tick), 60), 1);
+    EXPECT_EQ(run.ticks, 3);
+    EXPECT_GT(run.innerPaints, 0);
+    EXPECT_EQ(run.innerPixel, Color(COL_LIGHTRED));
+    EXPECT_EQ(run.innerKeys, 1);
+    EXPECT_EQ(run.innerResult, 1);
+    // Windows outside keep painting after the nested loops.
+    TestSeam::ProcessEvents();
+    const int before = status.paints;
+    status.Invalidate();
+    TestSeam::ProcessEvents();
+    EXPECT_GT(status.paints, before);
+}
+
+// A drawn item that takes the arrow keys and passes the others on, as the program's choosers
+// do.
+class ArrowArea : public Control
+{
+public:
+    explicit ArrowArea(Window* parent) : Control(parent, ResId(1)) {}
+    void KeyInput(const KeyEvent& event) override
+    {
+        if (event.GetKeyCode().GetCode() == KEY_RIGHT)
+            ++arrows;
+        else
+            Control::KeyInput(event);
+    }
+    int arrows = 0;
+};
+
+class FocusDialog : public ModalDialog
+{
+public:
+    explicit FocusDialog(Window* parent)
+        : ModalDialog(parent, ResId(9101)), cancel(this, ResId(1)), ok(this, ResId(1)),
+          color(this, ResId(1)), floating(this, ResId(1)), area(this)
+    {
+    }
+    CancelButton cancel;
+    OKButton ok;
+    PushButton color;
+    CheckBox floating;
+    ArrowArea area;
+};
+
+struct FocusWalk
+{
+    FocusDialog* dialog = nullptr;
+    std::vector<Window*> visited;
+    int arrowsBefore = -1;
+    long Tick(Timer*)
+    {
+        visited.push_back(Window::GetFocusWindow());
+        TestInput::KeyToFocus(KEY_RIGHT);
+        arrowsBefore = dialog->area.arrows;
+        for (int i = 0; i < 5; ++i) {
+            TestInput::KeyToFocus(KEY_TAB, '\t');
+            visited.push_back(Window::GetFocusWindow());
+        }
+        TestInput::KeyToFocus(KEY_TAB | KEY_SHIFT, '\t');
+        visited.push_back(Window::GetFocusWindow());
+        dialog->EndDialog(1);
+        return 0;
+    }
+};
+
+TEST_F(DialogTest, TheFirstItemTakesTheFocusAndTabVisitsEveryItemInResourceOrder)
+{
+    FocusDialog dlg(frame.get());
+    FocusWalk walk;
+    walk.dialog = &dlg;
+    EXPECT_EQ(ExecuteShown(dlg, Link(&walk, &FocusWalk::Tick), 30), 1);
+    // The drawn item first: it takes the keys; then every item in the resource's order, and
+    // Shift+Tab goes back.
+    const std::vector<Window*> expected = {&dlg.area,   &dlg.floating, &dlg.color, &dlg.ok,
+                                           &dlg.cancel, &dlg.area,     &dlg.cancel};
+    EXPECT_EQ(walk.visited, expected);
+    EXPECT_EQ(walk.arrowsBefore, 1);
+}
+
+// Where a dialog is while its loop runs.
+struct PlaceProbe
+{
+    ModalDialog* dialog = nullptr;
+    Point pos;
+    long Tick(Timer*)
+    {
+        pos = dialog->GetPosPixel();
+        dialog->EndDialog(1);
+        return 0;
+    }
+};
+
+Point RunAndLocate(ModalDialog& dialog)
+{
+    PlaceProbe probe;
+    probe.dialog = &dialog;
+    EXPECT_EQ(ExecuteShown(dialog, Link(&probe, &PlaceProbe::Tick), 20), 1);
+    return probe.pos;
+}
+
+TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirParent)
+{
+    frame->SetPosSizePixel(Point(60, 40), Size(640, 420));
+    Window pane(frame.get(), 0);
+    pane.SetPosSizePixel(Point(340, 0), Size(300, 420));
+    pane.Show();
+    TestSeam::ProcessEvents();
+    Window* const parents[] = {frame.get(), &pane};
+    for (Window* parent : parents) {
+        FocusDialog dlg(parent);
+        const Size size = dlg.GetSizePixel();
+        const Point origin = parent->OutputToScreenPixel(Point(0, 0));
+        const Size room = parent->GetOutputSizePixel();
+        const Point centred(origin.X() + (room.Width() - size.Width()) / 2,
+                            origin.Y() + (room.Height() - size.Height()) / 2);
+        EXPECT_EQ(RunAndLocate(dlg), centred) << (parent == &pane ? "pane" : "frame");
+    }
+    // Over a parent smaller than itself (a sheet object) it centres on the window it fits on.
+    Window small(&pane, 0);
+    small.SetPosSizePixel(Point(0, 0), Size(40, 30));
+    small.Show();
+    TestSeam::ProcessEvents();
+    {
+        FocusDialog dlg(&small);
+        const Size size = dlg.GetSizePixel();
+        const Point origin = pane.OutputToScreenPixel(Point(0, 0));
+        const Size room = pane.GetOutputSizePixel();
+        ASSERT_LE(size.Width(), room.Width());
+        EXPECT_EQ(RunAndLocate(dlg), Point(origin.X() + (room.Width() - size.Width()) / 2,
+                                           origin.Y() + (room.Height() - size.Height()) / 2));
+    }
+    // A dialog the program placed itself stays there.
+    FocusDialog placed(frame.get());
+    placed.SetPosSizePixel(Point(70, 60), placed.GetSizePixel());
+    EXPECT_EQ(RunAndLocate(placed), Point(70, 60));
 }
 
 TEST_F(DialogTest, EditReportsUserChangesButNotSetText)

@@ -241,6 +241,15 @@ TEST_F(FrameTest, ToolBoxClicksSelectButNeverToggle)
     EXPECT_EQ(TestSeam::GetPixel(box, Point(left.Left() + 4 + 2 + 1, left.Top() + 3 + 2 + 1)),
               Color(COL_BLACK));
 
+    // Disabled, a checked button stands up (it keeps its check mark for when it comes back).
+    box.EnableItem(9021, false);
+    box.Update();
+    EXPECT_EQ(TestSeam::GetPixel(box, left.TopLeft()), Color(COL_3DLIGHT));
+    EXPECT_TRUE(box.IsItemChecked(9021));
+    box.EnableItem(9021, true);
+    box.Update();
+    EXPECT_EQ(TestSeam::GetPixel(box, left.TopLeft()), Color(COL_3DSHADOW));
+
     box.EnableItem(9012, false);
     log.entries.clear();
     TestInput::Click(box, save.Center());
@@ -343,6 +352,48 @@ TEST(Clipboard, AnnouncedFormatsRenderWhenAskedFor)
     EXPECT_EQ(Clipboard::PasteString(), String(""));
 }
 
+// Other programs here end lines with LF: they get the program's CR as LF, and their LF comes
+// back as CR; the program's own text comes back as it put it.
+TEST(Clipboard, LineEndsAreThePlatformsBetweenPrograms)
+{
+    ASSERT_TRUE(Clipboard::CopyString(String("1\t2\r3\t4\r\na\r")));
+    EXPECT_EQ(TestSeam::GetClipboardBytes("text/plain"), "1\t2\n3\t4\na\n");
+    EXPECT_EQ(Clipboard::PasteString(), String("1\t2\r3\t4\r\na\r"));
+    EXPECT_TRUE(Clipboard::IsOwner());
+
+    TestSeam::SetForeignClipboard({{"text/plain", "a\n\nb\r\nc"}});
+    EXPECT_FALSE(Clipboard::IsOwner());
+    EXPECT_EQ(Clipboard::PasteString(), String("a\r\rb\rc"));
+    EXPECT_EQ(Clipboard::GetDataLen(FORMAT_STRING), 7u);
+
+    // Rendered on request, the text takes the platform's line ends too.
+    Clipboard board;
+    Renderer renderer;
+    board.ChangeRequestHdl(Link(&renderer, &Renderer::Render));
+    ASSERT_TRUE(board.CopyRequest(FORMAT_STRING));
+    EXPECT_EQ(TestSeam::GetClipboardBytes("text/plain"), "1\t2\n3\t4\n");
+    EXPECT_EQ(Clipboard::PasteString(), String("1\t2\r3\t4\r"));
+    Clipboard::Clear();
+}
+
+// Another running copy's private format is on the clipboard, but the contents are not ours.
+TEST(Clipboard, OnlyThisRunningProgramOwnsWhatItPut)
+{
+    const uint32_t own = Exchange::RegisterFormatName(String("Gridly"));
+    Clipboard board;
+    ASSERT_TRUE(board.CopyRequest(own));
+    EXPECT_TRUE(Clipboard::IsOwner());
+    EXPECT_EQ(TestSeam::GetClipboardBytes("application/x-tabrix-owner").empty(), false);
+    TestSeam::SetForeignClipboard({{"application/x-tabrix-Gridly", ""},
+                                   {"application/x-tabrix-owner", "{another copy}"},
+                                   {"text/plain", "5\n"}});
+    EXPECT_TRUE(Clipboard::HasFormat(own));
+    EXPECT_FALSE(Clipboard::IsOwner());
+    EXPECT_EQ(Clipboard::GetFormatCount(), 2); // the mark is no format of its own
+    Clipboard::Clear();
+    EXPECT_FALSE(Clipboard::IsOwner());
+}
+
 TEST(Config, IniFilesKeepOtherGroupsAndIgnoreCase)
 {
     const std::string path = std::string(Config::GetDirectory().GetStr()) + "/tbx.ini";
@@ -432,9 +483,11 @@ TEST(ApplicationTest, IdleHandlersTimersAndTheLoop)
     EXPECT_FALSE(app->IsInExecute());
 }
 
-TEST(ApplicationTest, StartSplitsTheCommandLineIntoAtMostFortyWords)
+// The words are the arguments as the system gives them: a file name keeps its blanks and its
+// bytes (UTF-8 or not).
+TEST(ApplicationTest, StartTakesAtMostFortyWordsAsTheyCame)
 {
-    std::vector<std::string> args = {"tbx", "one  two", "three"};
+    std::vector<std::string> args = {"tbx", "one  two", "M\xC3\xBCller \xFF.tb", "three"};
     for (int i = 0; i < 50; ++i)
         args.push_back("w" + std::to_string(i));
     std::vector<char*> argv;
@@ -445,10 +498,10 @@ TEST(ApplicationTest, StartSplitsTheCommandLineIntoAtMostFortyWords)
     const std::vector<std::string>& words = TestMainWords();
     ASSERT_EQ(words.size(), 40u);
     EXPECT_EQ(words[0], "tbx");
-    EXPECT_EQ(words[1], "one");
-    EXPECT_EQ(words[2], "two");
+    EXPECT_EQ(words[1], "one  two");
+    EXPECT_EQ(words[2], "M\xC3\xBCller \xFF.tb");
     EXPECT_EQ(words[3], "three");
-    EXPECT_EQ(GetpApp()->GetCommandLineParam(3), String("three"));
+    EXPECT_EQ(GetpApp()->GetCommandLineParam(2), String("M\xC3\xBCller \xFF.tb"));
 }
 
 TEST(ApplicationDeathTest, AbortEndsTheProgramWithItsMessage)

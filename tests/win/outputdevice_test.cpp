@@ -1,3 +1,5 @@
+#include "tests/win/canvas.h"
+#include "toolkit/win/application.h"
 #include "toolkit/win/bitmap.h"
 #include "toolkit/win/gdimetafile.h"
 #include "toolkit/win/metaaction.h"
@@ -9,39 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A white device of the given size in pixels.
-class Canvas : public VirtualDevice
-{
-public:
-    explicit Canvas(int32_t w = 64, int32_t h = 48)
-    {
-        ChangeBackgroundBrush(Brush(Color(COL_WHITE)));
-        EXPECT_TRUE(SetOutputSizePixel(Size(w, h)));
-    }
-    Color At(int32_t x, int32_t y) const { return TestSeam::GetPixel(*this, Point(x, y)); }
-    bool IsWhite(int32_t x, int32_t y) const { return At(x, y) == Color(COL_WHITE); }
-    bool IsBlack(int32_t x, int32_t y) const { return At(x, y) == Color(COL_BLACK); }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> all;
-        const Size s = GetOutputSizePixel();
-        for (int32_t y = 0; y < s.Height(); ++y)
-            for (int32_t x = 0; x < s.Width(); ++x) {
-                const Color c = At(x, y);
-                all.push_back(uint32_t(c.GetRed8()) << 16 | c.GetGreen8() << 8 | c.GetBlue8());
-            }
-        return all;
-    }
-    int Count(const Color& color, const Rectangle& r) const
-    {
-        int n = 0;
-        for (int32_t y = r.Top(); y <= r.Bottom(); ++y)
-            for (int32_t x = r.Left(); x <= r.Right(); ++x)
-                n += At(x, y) == color;
-        return n;
-    }
-};
 
 TEST(MapMode, UnitsConvertAtTheFixedScreenResolution)
 {
@@ -93,12 +62,79 @@ TEST(MapMode, RoundsHalvesAwayFromZeroAndAddsTheOrigin)
     EXPECT_EQ(dev.PixelToLogic(Point(5, 5), zero), Point(0, 0));
 }
 
+// A drawing that puts its own (0, 0) at a point of the device's mode (as a chart drawn into its
+// place on a page does) lands exactly there, whatever the two units and scales are.
+TEST(MapMode, OriginsMoveBetweenModesWithoutRoundingThroughPixels)
+{
+    Canvas dev;
+    const MapMode page(MAP_10TH_MM, Point(7, -3), Fraction(1, 1), Fraction(1, 1));
+    const MapMode chart(MAP_10TH_MM);
+    // Same unit and scale: the origins simply add up.
+    EXPECT_EQ(dev.DeviceLogicToLogic(Point(100, 200), page, chart), Point(107, 197));
+    // Another unit: one rounding, of the exact value (254 tenths of a millimetre are 96 px).
+    EXPECT_EQ(dev.DeviceLogicToLogic(Point(254, 508), MapMode(MAP_10TH_MM), MapMode(MAP_PIXEL)),
+              Point(96, 192));
+    EXPECT_EQ(dev.DeviceLogicToLogic(Point(1, 1), MapMode(MAP_10TH_MM), MapMode(MAP_100TH_MM)),
+              Point(10, 10));
+    // A third of the scale: 10 units are 3.33 plain ones, and 30 exactly 10.
+    const MapMode zoomed(MAP_10TH_MM, Point(), Fraction(1, 3), Fraction(1, 3));
+    EXPECT_EQ(dev.DeviceLogicToLogic(Point(10, 10), zoomed, MapMode(MAP_10TH_MM)), Point(3, 3));
+    EXPECT_EQ(dev.DeviceLogicToLogic(Size(30, -30), zoomed, MapMode(MAP_10TH_MM)), Size(10, -10));
+
+    // Drawing at (0, 0) after the origin moved to (254, 127) of the zoomed page mode.
+    dev.ChangeMapMode(MapMode(MAP_10TH_MM, Point(0, 0), Fraction(2, 1), Fraction(2, 1)));
+    MapMode moved(MAP_10TH_MM, Point(), Fraction(2, 1), Fraction(2, 1));
+    moved.ChangeOrigin(dev.DeviceLogicToLogic(Point(64, 32), dev.GetMapMode(), moved));
+    dev.ChangeMapMode(moved);
+    EXPECT_EQ(dev.LogicToPixel(Point(0, 0)), Point(48, 24));
+    dev.ChangePen(Pen(PEN_NULL));
+    dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+    dev.DrawRect(Rectangle(0, 0, 4, 4));
+    EXPECT_TRUE(dev.IsBlack(48, 24));
+    EXPECT_TRUE(dev.IsWhite(47, 24));
+    EXPECT_TRUE(dev.IsWhite(48, 23));
+}
+
+TEST(MapMode, LogicToLogicRoundsOnceWithoutWholePixels)
+{
+    const MapMode pixel(MAP_PIXEL);
+    const MapMode tenth(MAP_10TH_MM);
+    // One pixel is 2.6458 tenths of a millimetre; through whole pixels 1 tenth would be 0.
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 1), pixel, tenth), Size(3, 3));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 10), tenth, MapMode(MAP_100TH_MM)), Size(10, 100));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(127, 254), tenth, MapMode(MAP_100TH_INCH)),
+              Size(50, 100));
+    // Halves away from zero, both signs.
+    const MapMode half(MAP_PIXEL, Point(), Fraction(1, 2), Fraction(1, 2));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(3, -3), half, pixel), Point(2, -2));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(1, -1), half, pixel), Point(1, -1));
+    // Origins: added in the source, taken off in the target.
+    const MapMode from(MAP_MM, Point(10, 0), Fraction(1, 1), Fraction(1, 1));
+    const MapMode to(MAP_10TH_MM, Point(-5, 7), Fraction(1, 1), Fraction(1, 1));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Point(1, 2), from, to), Point(115, 13));
+    EXPECT_EQ(OutputDevice::LogicToLogic(Size(1, 2), from, to), Size(10, 20));
+}
+
 TEST(MapMode, AppFontUnitsFollowTheApplicationFont)
 {
     Canvas dev;
     OutputDevice::SetAppFontMetric(8, 16);
     EXPECT_EQ(dev.LogicToPixel(Size(4, 8), MapMode(MAP_APPFONT)), Size(8, 16));
     EXPECT_EQ(dev.LogicToPixel(Size(40, 12), MapMode(MAP_APPFONT)), Size(80, 24));
+
+    // The application font sets them as the desktop did: the average of the 52 letters,
+    // rounded (not the font's own average width, which is the narrower one here), and the
+    // height of a line.
+    Font font(String("MS Sans Serif"), Size(0, 12));
+    font.ChangeWeight(WEIGHT_BOLD);
+    GetpApp()->ChangeAppFont(font);
+    dev.ChangeFont(font);
+    const int32_t letters =
+        dev.GetTextSize(String("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")).Width();
+    const Size cell((letters / 26 + 1) / 2, dev.GetTextSize(String("X")).Height());
+    EXPECT_EQ(cell, Size(8, 14));
+    EXPECT_EQ(dev.LogicToPixel(Size(4, 8), MapMode(MAP_APPFONT)), cell);
+    GetpApp()->ChangeAppFont(Font(String("MS Sans Serif"), Size(0, 12)));
     OutputDevice::SetAppFontMetric(6, 14);
 }
 
@@ -216,6 +252,40 @@ TEST(Drawing, TextStartsAtTheTopLeftOfItsCell)
     EXPECT_EQ(dev.At(0, size.Height() - 1), Color(COL_YELLOW));
 }
 
+// Layout tests state exact numbers: with fixed metrics a text measures by the font's height.
+TEST(Drawing, FixedTextMetricsMeasureByTheFontHeightAlone)
+{
+    Canvas dev;
+    TestSeam::SetFixedTextMetrics(true);
+    dev.ChangeMapMode(MapMode(MAP_10TH_MM));
+    dev.ChangeFont(Font(String("MS Sans Serif"), Size(0, 40)));
+    EXPECT_EQ(dev.GetTextSize(String("XXXXX")), Size(100, 40));
+    EXPECT_EQ(dev.GetFontMetric().ascent, 32);
+    dev.ChangeFont(Font(String("Courier"), Size(12, 40)));
+    EXPECT_EQ(dev.GetTextSize(String("XX100%")), Size(72, 40));
+    // Unsized: 12 points, 16 px, 42 tenths of a millimetre; never 0 high.
+    dev.ChangeFont(Font());
+    EXPECT_EQ(dev.GetTextSize(String("X")), Size(21, 42));
+    dev.ChangeFont(Font(String(""), Size(0, 1)));
+    EXPECT_EQ(dev.GetTextSize(String("X")), Size(1, 1));
+    TestSeam::SetFixedTextMetrics(false);
+    dev.ChangeFont(Font(String("MS Sans Serif"), Size(0, 40)));
+    EXPECT_NE(dev.GetTextSize(String("iiiii")).Width(), dev.GetTextSize(String("WWWWW")).Width());
+}
+
+TEST(Drawing, FontsStretchedFarStillDraw)
+{
+    // Text 64 pixels high made 30000 wide: the stretch is limited, the text drawn.
+    Canvas dev;
+    Font font(String("Courier"), Size(30000, 64));
+    font.ChangeTransparent(false);
+    font.ChangeFillColor(Color(COL_BLACK));
+    dev.ChangeFont(font);
+    dev.DrawText(Point(0, 0), String("\xa9"
+                                     "e"));
+    EXPECT_TRUE(dev.IsBlack(2, 2));
+}
+
 TEST(Drawing, FaceNamesMapToThePackagedFonts)
 {
     Canvas dev;
@@ -291,6 +361,47 @@ TEST(Drawing, ClipRegionAndPushPop)
     dev.DrawRect(Rectangle(0, 0, 63, 47));
     EXPECT_GT(dev.Count(Color(0, 0, 0x8080), Rectangle(40, 30, 49, 39)), 60);
     EXPECT_EQ(dev.Count(Color(0, 0, 0x8080), Rectangle(0, 0, 39, 47)), 0);
+}
+
+TEST(Drawing, DashedLinesFarBeyondTheDeviceDrawOnlyWhatShows)
+{
+    // A dashed line of two thousand million pixels: drawn at once, dashes where it crosses.
+    Canvas dev;
+    dev.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    dev.DrawLine(Point(-1000000000, 5), Point(1000000000, 5));
+    dev.DrawRect(Rectangle(-1000000000, 20, 1000000000, 30));
+    const int black = dev.Count(Color(COL_BLACK), Rectangle(0, 5, 63, 5));
+    EXPECT_GT(black, 16);
+    EXPECT_LT(black, 64);
+    EXPECT_GT(dev.Count(Color(COL_BLACK), Rectangle(0, 20, 63, 20)), 16);
+    // The dashes run on from where the line starts, as if it were drawn in full.
+    Canvas near;
+    near.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    near.DrawLine(Point(-100, 5), Point(63, 5));
+    Canvas far;
+    far.ChangePen(Pen(Color(COL_BLACK), 0, PEN_DASH));
+    far.DrawLine(Point(-100, 5), Point(100000, 5));
+    for (int32_t x = 0; x < 64; ++x)
+        EXPECT_EQ(near.At(x, 5), far.At(x, 5)) << x;
+}
+
+TEST(Drawing, ClipPolygonsFarBeyondTheDeviceClipWhatShows)
+{
+    // The same diagonal through the device, once from a triangle that ends at its corner and
+    // once from one that reaches a million pixels away: the same pixels.
+    auto draw = [](int32_t far) {
+        Canvas dev;
+        const Point corners[3] = {Point(0, 0), Point(far, 0), Point(far, far * 3 / 4)};
+        dev.ChangeClipRegion(Region(Polygon(3, corners)));
+        dev.ChangeFillInBrush(Brush(Color(COL_BLACK)));
+        dev.DrawRect(Rectangle(0, 0, 63, 47));
+        return dev.Pixels();
+    };
+    const std::vector<uint32_t> near = draw(64);
+    EXPECT_EQ(draw(1000000), near);
+    EXPECT_EQ(draw(100000000), near);
+    EXPECT_EQ(near[1 * 64 + 60], 0u);        // inside: black
+    EXPECT_EQ(near[40 * 64 + 2], 0xFFFFFFu); // outside
 }
 
 TEST(Drawing, PiesRunCounterClockwiseFromStartToEnd)

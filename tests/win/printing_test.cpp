@@ -9,6 +9,7 @@
 #include "toolkit/win/printer.h"
 #include "toolkit/win/printersetupdialog.h"
 #include "toolkit/win/test/testseam.h"
+#include "toolkit/win/timer.h"
 #include "toolkit/win/workwindow.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,61 @@ TEST(FontDialogTest, RunsThroughTheSeam)
     EXPECT_EQ(TestSeam::GetModalLog().back().kind, MODAL_FONTDIALOG);
 }
 
+// Reads what the real font dialog shows once it is up, then cancels it.
+struct FontDialogReader
+{
+    Timer timer;
+    bool read = false;
+    String face;
+    int32_t tenths = 0;
+    bool bold = false;
+    bool italic = false;
+    long Read(Timer*)
+    {
+        read = TestSeam::GetShownFontDialogFont(face, tenths, bold, italic);
+        if (!TestSeam::CancelShownSystemDialog())
+            timer.Start(); // not up yet
+        return 0;
+    }
+};
+
+TEST(FontDialogTest, OpensOnTheGivenFont)
+{
+    struct Case
+    {
+        Font font;
+        int32_t tenths; // what the dialog shows
+    };
+    Font bold(String("Courier"), Size(0, 140));
+    bold.ChangeWeight(WEIGHT_BOLD);
+    Font italic(String("Arial"), Size(0, 90));
+    italic.ChangeItalic(true);
+    const Case cases[] = {
+        {Font(String("Courier"), Size(0, 0)), 120}, // unsized: drawn 12 points high
+        {Font(String("Arial"), Size(0, 100)), 100},
+        {bold, 140},
+        {italic, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font.GetName().GetStr());
+        FontDialog dialog(nullptr, 36);
+        dialog.ChangeFont(c.font);
+        FontDialogReader reader;
+        reader.timer.ChangeTimeout(20);
+        reader.timer.ChangeTimeoutHdl(Link(&reader, &FontDialogReader::Read));
+        ModalAnswer answer;
+        answer.show = true;
+        answer.action = [&](const ModalRun&) { reader.timer.Start(); };
+        TestSeam::PushModalAnswer(answer);
+        EXPECT_EQ(dialog.Execute(), 0);
+        ASSERT_TRUE(reader.read);
+        EXPECT_EQ(reader.tenths, c.tenths);
+        EXPECT_EQ(reader.bold, c.font.GetWeight() == WEIGHT_BOLD);
+        EXPECT_EQ(reader.italic, c.font.IsItalic());
+        EXPECT_EQ(dialog.GetFont(), c.font); // Cancel changes nothing
+    }
+}
+
 TEST(JobSetupTest, TravelsAsABytesBlock)
 {
     JobSetup setup;
@@ -145,8 +201,16 @@ TEST(PrinterTest, RecordsPagesAndPrintsThemToPdfFromTheLoop)
     printer.ChangeStartPrintHdl(Link(&log, &PrintLog::Start));
     printer.ChangeEndPrintHdl(Link(&log, &PrintLog::End));
     printer.ChangeMapMode(MapMode(MAP_10TH_MM));
-    EXPECT_EQ(printer.GetOutputSize(), Size(2100, 2970));
-    EXPECT_EQ(printer.GetOutputSizePixel(), Size(4961, 7016));
+    // The PDF printer starts with the print system's margins: its output is the paper less
+    // them, and its origin the margins' corner.
+    const PageMargins m = printer.GetJobSetup().GetMargins();
+    EXPECT_GT(m.left, 0);
+    EXPECT_GT(m.top, 0);
+    EXPECT_GT(m.right, 0);
+    EXPECT_GT(m.bottom, 0);
+    EXPECT_EQ(printer.GetOutputSize(), Size(2100 - m.left - m.right, 2970 - m.top - m.bottom));
+    EXPECT_EQ(printer.GetPageOffsetPixel(),
+              Point((m.left * 600 + 127) / 254, (m.top * 600 + 127) / 254));
 
     ASSERT_TRUE(printer.StartJob(String("sheet")));
     EXPECT_FALSE(printer.StartJob(String("again")));
@@ -245,6 +309,9 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
     frame.SetPosSizePixel(Point(0, 0), Size(500, 400));
     frame.Show();
     Printer printer;
+    JobSetup edgeToEdge = printer.GetJobSetup();
+    edgeToEdge.SetMargin(0);
+    ASSERT_TRUE(printer.SetJobSetup(edgeToEdge));
     std::vector<uint8_t> block(printer.GetJobSetupSize());
     ASSERT_TRUE(printer.GetJobSetup(block.data()));
 
@@ -254,16 +321,19 @@ TEST(PreviewTest, DrawsTheRequestedPageScaledAndKeepsTwo)
     PageSource source;
     preview.ChangeRequestPageHdl(Link(&source, &PageSource::Draw));
     EXPECT_EQ(preview.GetPaperSize(), Size(2100, 2970));
+    // The whole page at the largest whole resolution that fits: 25 dpi.
     const Size size = preview.CalcWindowSizePixel(Size(300, 300));
-    EXPECT_EQ(size, Size(212, 300));
+    EXPECT_EQ(size, Size(207, 292));
     preview.SetPosSizePixel(Point(0, 0), size);
     preview.Show();
     preview.Update();
     EXPECT_EQ(source.calls, 1);
-    EXPECT_EQ(source.outputSize, Size(2100, 2970)); // the printer's page during the request
+    // During the request the preview is the page at that resolution (a pixel is 10 tenths).
+    EXPECT_NEAR(source.outputSize.Width(), 2100, 10);
+    EXPECT_NEAR(source.outputSize.Height(), 2970, 10);
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(10, 150)), Color(COL_BLACK));
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(104, 150)), Color(COL_BLACK));
-    EXPECT_EQ(TestSeam::GetPixel(preview, Point(108, 150)), Color(COL_WHITE));
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(101, 150)), Color(COL_BLACK));
+    EXPECT_EQ(TestSeam::GetPixel(preview, Point(106, 150)), Color(COL_WHITE));
     EXPECT_EQ(TestSeam::GetPixel(preview, Point(200, 290)), Color(COL_WHITE));
 
     preview.Invalidate();

@@ -53,8 +53,19 @@ const ResControl TEST_DIALOG[] = {
     {RCK_PUSHBUTTON, 1, 90, 120, 40, 14, "~Color...", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
+// 9101: a dialog with an item the program draws first; the program builds them in another order.
+const ResControl FOCUS_DIALOG[] = {
+    {RCK_FIXEDTEXT, 1, 6, 4, 80, 8, "Colours:", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
+    {RCK_CONTROL, 1, 6, 14, 80, 40, nullptr, nullptr, WB_TABSTOP, 0, 0, 0, 0, 0, 0, 0},
+    {RCK_CHECKBOX, 1, 6, 58, 80, 10, "~Floating", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
+    {RCK_PUSHBUTTON, 1, 100, 4, 40, 14, "~Color...", nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
+    {RCK_OKBUTTON, 1, 100, 22, 40, 14, nullptr, nullptr, WB_DEFBUTTON, 0, 0, 0, 0, 0, 0, 0},
+    {RCK_CANCELBUTTON, 1, 100, 40, 40, 14, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
 constexpr ResDialog DIALOGS[] = {
     {9100, "Test dialog", 210, 156, 0, TEST_DIALOG, sizeof(TEST_DIALOG) / sizeof(TEST_DIALOG[0])},
+    {9101, "Focus", 150, 80, 0, FOCUS_DIALOG, sizeof(FOCUS_DIALOG) / sizeof(FOCUS_DIALOG[0])},
 };
 
 // 9200-9299: message boxes of each kind.

@@ -3,6 +3,7 @@
 #include "toolkit/win/control.h"
 #include "toolkit/win/mdiapplication.h"
 #include "toolkit/win/mdiwindow.h"
+#include "toolkit/win/scrollbar.h"
 #include "toolkit/win/test/testinput.h"
 #include "toolkit/win/test/testseam.h"
 #include "toolkit/win/window.h"
@@ -228,16 +229,19 @@ TEST_F(WindowTest, KeysArriveAsToolkitCodesAndClimbToTheParent)
     EXPECT_TRUE(a->keys[5].GetKeyCode().IsMod1());
 }
 
-TEST_F(WindowTest, HeldKeysCountTheirRepeats)
+TEST_F(WindowTest, EachAutoRepeatIsOneKeyUnlessThePlatformFoldedSeveral)
 {
     Probe* a = MakeProbe("a", Rectangle(Point(0, 0), Size(80, 80)));
     TestInput::KeyRepeat(*a, KEY_DOWN, 0, 3);
     TestInput::Key(*a, KEY_UP);
     ASSERT_EQ(a->keys.size(), 5u);
-    EXPECT_EQ(a->keys[0].GetRepeat(), 0);
-    EXPECT_EQ(a->keys[1].GetRepeat(), 1);
-    EXPECT_EQ(a->keys[3].GetRepeat(), 3);
-    EXPECT_EQ(a->keys[4].GetRepeat(), 0);
+    for (const KeyEvent& key : a->keys)
+        EXPECT_EQ(key.GetRepeat(), 0);
+    // One event that stands for three presses counts the two beyond the first.
+    TestInput::KeyRepeat(*a, KEY_DOWN, 0, 1, 3);
+    ASSERT_EQ(a->keys.size(), 7u);
+    EXPECT_EQ(a->keys[5].GetRepeat(), 0);
+    EXPECT_EQ(a->keys[6].GetRepeat(), 2);
 }
 
 TEST_F(WindowTest, PointersAndChildInvalidation)
@@ -263,6 +267,55 @@ TEST_F(WindowTest, PointersAndChildInvalidation)
     EXPECT_EQ(Pointer(ResId(4711)).GetStyle(), POINTER_ARROW);
     a->ChangePointer(Pointer(POINTER_HSIZEBAR));
     EXPECT_EQ(a->GetPointer(), Pointer(POINTER_HSIZEBAR));
+}
+
+struct ScrollLog
+{
+    std::vector<ScrollType> types;
+    long Scroll(ScrollBar* bar)
+    {
+        types.push_back(bar->GetType());
+        return 0;
+    }
+};
+
+TEST_F(WindowTest, TheWheelScrollsTheWindowsScrollBarsThreeLinesANotch)
+{
+    // A pane beside the scroll bars of its parent, as a sheet's grid is.
+    Probe* sheet = MakeProbe("sheet", Rectangle(Point(0, 0), Size(300, 200)));
+    auto* pane = new Probe(sheet, "pane");
+    pane->SetPosSizePixel(Point(0, 0), Size(280, 180));
+    pane->Show();
+    probes.emplace_back(pane);
+    ScrollBar vertical(sheet, WB_VERT | WB_DRAG);
+    ScrollBar horizontal(sheet, WB_HORZ | WB_DRAG);
+    vertical.SetPosSizePixel(Point(281, 0), Size(19, 180));
+    horizontal.SetPosSizePixel(Point(0, 181), Size(280, 19));
+    for (ScrollBar* bar : {&vertical, &horizontal}) {
+        bar->ChangeRange(Range(0, 100));
+        bar->ChangeThumbPos(50);
+        bar->Show();
+    }
+    ScrollLog log, sideways;
+    vertical.ChangeScrollHdl(Link(&log, &ScrollLog::Scroll));
+    horizontal.ChangeScrollHdl(Link(&sideways, &ScrollLog::Scroll));
+    TestSeam::ProcessEvents();
+
+    // Back by one notch: three line scrolls down, each through the links.
+    TestInput::Wheel(*pane, Point(40, 40), -120);
+    EXPECT_EQ(vertical.GetThumbPos(), 53);
+    EXPECT_EQ(log.types, std::vector<ScrollType>(3, SCROLL_LINEDOWN));
+    // Forward by two notches in small steps: six lines up; what is left over waits.
+    for (int i = 0; i < 9; ++i)
+        TestInput::Wheel(*pane, Point(40, 40), 30);
+    EXPECT_EQ(vertical.GetThumbPos(), 47);
+    TestInput::Wheel(*pane, Point(40, 40), -30);
+    EXPECT_EQ(vertical.GetThumbPos(), 47);
+    // A sideways wheel moves the horizontal bar; the window itself sees no event.
+    TestInput::Wheel(*pane, Point(40, 40), -120, true);
+    EXPECT_EQ(horizontal.GetThumbPos(), 53);
+    EXPECT_EQ(sideways.types.size(), 3u);
+    EXPECT_TRUE(pane->downs.empty());
 }
 
 TEST_F(WindowTest, MouseEventsAndCapture)
@@ -361,6 +414,61 @@ public:
     std::string m_name;
     bool refuse = false;
 };
+
+// Whether a child lies wholly inside the frame's client area.
+::testing::AssertionResult InsideClientArea(const WorkWindow& frame, const MDIWindow& child)
+{
+    const Size room = frame.GetMDIClientRect().GetSize();
+    const Point p = child.GetPosPixel();
+    const Size s = child.GetSizePixel();
+    if (p.X() >= 0 && p.Y() >= 0 && p.X() + s.Width() <= room.Width() &&
+        p.Y() + s.Height() <= room.Height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "child at " << p.X() << "," << p.Y() << " size " << s.Width() << "x" << s.Height()
+           << " in " << room.Width() << "x" << room.Height();
+}
+
+TEST_F(WindowTest, NewChildrenOpenInsideTheClientAreaAndCascadeKeepsThemUsable)
+{
+    auto* app = dynamic_cast<MDIApplication*>(GetpApp());
+    ASSERT_NE(app, nullptr);
+    frame->SetPosSizePixel(Point(0, 0), Size(520, 380));
+    TestSeam::ProcessEvents();
+    std::vector<std::unique_ptr<Child>> children;
+    for (int i = 0; i < 12; ++i) {
+        children.push_back(std::make_unique<Child>(frame, "child"));
+        children.back()->Show();
+        TestSeam::ProcessEvents();
+        EXPECT_TRUE(InsideClientArea(*frame, *children.back())) << "new child " << i;
+    }
+    for (size_t count : {size_t(3), size_t(12)}) {
+        while (children.size() > count)
+            children.erase(children.begin());
+        app->Cascade();
+        TestSeam::ProcessEvents();
+        // One size for all, most of the client area; each a title bar further right and down
+        // (starting again at the top when the next one would not fit).
+        const Size room = frame->GetMDIClientRect().GetSize();
+        const Size size = children[0]->GetSizePixel();
+        EXPECT_GE(size.Width(), room.Width() * 2 / 3);
+        EXPECT_GE(size.Height(), room.Height() * 2 / 3);
+        const int32_t step = children[1]->GetPosPixel().X();
+        EXPECT_GE(step, 16);
+        EXPECT_LE(step, 40);
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << count << " children, child " << i);
+            EXPECT_TRUE(InsideClientArea(*frame, *children[i]));
+            EXPECT_EQ(children[i]->GetSizePixel(), size);
+            const Point p = children[i]->GetPosPixel();
+            EXPECT_EQ(p.X(), p.Y());
+            EXPECT_EQ(p.X() % step, 0);
+            if (i > 0 && p.X() != 0) {
+                EXPECT_EQ(p.X(), children[i - 1]->GetPosPixel().X() + step);
+            }
+        }
+    }
+}
 
 TEST_F(WindowTest, MdiActivationDeactivatesTheOldChildFirst)
 {

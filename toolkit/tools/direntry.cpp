@@ -1,5 +1,6 @@
 #include "toolkit/tools/direntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,60 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Windows-1252 0x80-0x9F as Unicode; 0 marks the five unassigned bytes.
-const uint16_t CP1252_HIGH[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t CodePoint1252(unsigned char c)
-{
-    if (c < 0x80 || c >= 0xA0)
-        return c;
-    const uint16_t u = CP1252_HIGH[c - 0x80];
-    return u ? u : c; // unassigned bytes pass as the C1 control of the same value
-}
-
-char From1252CodePoint(uint32_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
-    for (int i = 0; i < 32; ++i)
-        if (CP1252_HIGH[i] == u || (CP1252_HIGH[i] == 0 && u == 0x80u + i))
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
-void AppendUtf8(uint32_t u, std::string& out)
-{
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at s[i]; a malformed byte counts as one unknown character.
-uint32_t NextUtf8(const std::string& s, size_t& i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i++]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && extra == 0)
-        return 0xFFFD;
-    uint32_t u = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    for (; extra > 0; --extra) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            return 0xFFFD;
-        u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return u;
-}
 
 // Removes "." parts and resolves ".." lexically in an absolute path.
 std::string Normalise(const std::string& path)
@@ -214,19 +161,7 @@ DirEntry DirEntry::GetCurrentDir()
     return dir;
 }
 
-std::string DirEntry::GetSystemPath() const
-{
-    std::string out;
-    out.reserve(m_path.Len());
-    for (uint16_t i = 0; i < m_path.Len(); ++i)
-        AppendUtf8(CodePoint1252(static_cast<unsigned char>(m_path[i])), out);
-    return out;
-}
-
 DirEntry DirEntry::FromSystemPath(const std::string& path)
 {
-    std::string text;
-    for (size_t i = 0; i < path.size();)
-        text += From1252CodePoint(NextUtf8(path, i));
-    return DirEntry(String(text.c_str()));
+    return DirEntry(String(path.data(), uint16_t(std::min<size_t>(path.size(), STRING_MAXLEN))));
 }

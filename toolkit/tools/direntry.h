@@ -4,9 +4,11 @@
 
 #include <string>
 
-/// A path in the file system, with "/" between its parts. Like every text of the program the
-/// path is Windows-1252; it is converted to and from UTF-8, the file system's encoding, when
-/// the system is asked. The entry need not exist. A plain value.
+/// A path in the file system, with "/" between its parts. Unlike the program's texts a path is
+/// not Windows-1252: it holds the file system's own bytes, whatever they are (UTF-8 or not),
+/// and goes to the system unchanged, so that every name finds its file and no two names meet
+/// on one. Only the window layer turns a path into readable text. The entry need not exist. A
+/// plain value.
 class DirEntry
 {
 public:
@@ -49,10 +51,9 @@ public:
     /// The current working directory ("." when unknown).
     static DirEntry GetCurrentDir();
 
-    /// The path as the file system wants it (UTF-8).
-    std::string GetSystemPath() const;
-    /// A DirEntry from a path in the file system's encoding (UTF-8; characters outside
-    /// Windows-1252 become "?").
+    /// The path's bytes as the system takes them.
+    std::string GetSystemPath() const { return std::string(m_path.GetStr(), m_path.Len()); }
+    /// A DirEntry from the system's bytes of a path.
     static DirEntry FromSystemPath(const std::string& path);
 
     friend bool operator==(const DirEntry& a, const DirEntry& b) { return a.m_path == b.m_path; }

@@ -4,9 +4,15 @@
 #include "toolkit/tools/numconv.h"
 #include "toolkit/tools/time.h"
 
+#include <algorithm>
+#include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 
 namespace {
@@ -70,10 +76,283 @@ std::string LocaleNameFor(const char* category)
     return "C";
 }
 
+// The character a code point is in Windows-1252, 0 when it has none there. The spaces that
+// some locales put between groups of digits become blanks, typographic apostrophes plain ones.
+char ToWindows1252(uint32_t u)
+{
+    if (u == 0xA0 || u == 0x2007 || u == 0x2009 || u == 0x202F)
+        return ' ';
+    if (u == 0x2019 || u == 0x2018)
+        return '\'';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    return u == 0x20AC ? '\x80' : '\0'; // the euro sign
+}
+
+// What a date or time format of the C library says: the order of its fields, the text
+// between the first two, and how each field is written.
+struct FormatFields
+{
+    std::string order; // field letters in order: d m y (dates), H M S (times)
+    char separator = 0;
+    bool dayZero = false, monthZero = false, century = false; // dates
+    bool hourZero = false, twelveHours = false;               // times
+};
+
+void ReadFormat(const std::string& format, FormatFields& fields, int depth = 0)
+{
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            if (fields.order.size() == 1 && !fields.separator && format[i] > ' ' &&
+                static_cast<unsigned char>(format[i]) < 0x80)
+                fields.separator = format[i];
+            continue;
+        }
+        // Flags (%-d has no leading zero) and widths, then the conversion.
+        bool padded = true;
+        while (++i < format.size() && std::strchr("-_0^#123456789", format[i]))
+            if (format[i] == '-' || format[i] == '_')
+                padded = false;
+        if (i >= format.size())
+            break;
+        switch (format[i]) {
+        case 'd':
+        case 'e':
+            fields.order += 'd';
+            fields.dayZero = padded && format[i] == 'd';
+            break;
+        case 'm':
+            fields.order += 'm';
+            fields.monthZero = padded;
+            break;
+        case 'y':
+        case 'Y':
+            fields.order += 'y';
+            fields.century = format[i] == 'Y';
+            break;
+        case 'H':
+        case 'k':
+        case 'I':
+        case 'l':
+            fields.order += 'H';
+            fields.hourZero = padded && (format[i] == 'H' || format[i] == 'I');
+            fields.twelveHours = format[i] == 'I' || format[i] == 'l';
+            break;
+        case 'M':
+        case 'S':
+            fields.order += format[i];
+            break;
+        case 'p':
+        case 'P':
+            fields.twelveHours = true;
+            break;
+        case 'D':
+        case 'F':
+        case 'T':
+        case 'R':
+        case 'r':
+            if (depth < 2)
+                ReadFormat(format[i] == 'D'   ? "%m/%d/%y"
+                           : format[i] == 'F' ? "%Y-%m-%d"
+                           : format[i] == 'T' ? "%H:%M:%S"
+                           : format[i] == 'R' ? "%H:%M"
+                                              : nl_langinfo(T_FMT_AMPM),
+                           fields, depth + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The Windows currency format codes (see the header) for the C library's placement of the
+// symbol (before or after), the blank between symbol and amount, and, for negative amounts,
+// where the sign goes (0 brackets, 1 before all, 2 after all, 3 before the symbol, 4 after it).
+uint16_t PositiveCurrencyFormat(bool before, bool blank)
+{
+    return before ? (blank ? 2 : 0) : (blank ? 3 : 1);
+}
+
+uint16_t NegativeCurrencyFormat(bool before, bool blank, int signPosition)
+{
+    static const uint16_t FORMATS[2][2][5] = {
+        {{4, 5, 7, 6, 7}, {15, 8, 10, 13, 10}}, // symbol after: "1$", "1 $"
+        {{0, 1, 3, 1, 2}, {14, 9, 11, 9, 12}},  // symbol before: "$1", "$ 1"
+    };
+    return FORMATS[before][blank][std::clamp(signPosition, 0, 4)];
+}
+
+// A locale of the C library, in use by this thread while the object lives.
+class LocaleData
+{
+public:
+    explicit LocaleData(std::string name)
+    {
+        m_locale = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+        // A name without a character set is often installed only as UTF-8.
+        const size_t at = name.find('@');
+        if (!m_locale && name.find('.') == std::string::npos)
+            m_locale =
+                newlocale(LC_ALL_MASK, name.insert(std::min(at, name.size()), ".UTF-8").c_str(),
+                          static_cast<locale_t>(nullptr));
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~LocaleData()
+    {
+        if (!m_locale)
+            return;
+        uselocale(m_previous);
+        freelocale(m_locale);
+    }
+    LocaleData(const LocaleData&) = delete;
+    LocaleData& operator=(const LocaleData&) = delete;
+
+    bool IsValid() const { return m_locale != static_cast<locale_t>(nullptr); }
+    const char* Item(nl_item item) const { return nl_langinfo(item); }
+    const lconv& Conventions() const { return *localeconv(); }
+
+    // The text in Windows-1252 (from the locale's own character set); false when a character
+    // has no place there.
+    static bool ToWindows1252(const char* text, String& result)
+    {
+        result = String();
+        std::mbstate_t state{};
+        size_t left = std::strlen(text);
+        while (left > 0) {
+            wchar_t c = 0;
+            const size_t n = std::mbrtowc(&c, text, left, &state);
+            if (n == 0 || n > left)
+                return n == 0;
+            const char converted = ::ToWindows1252(static_cast<uint32_t>(c));
+            if (!converted)
+                return false;
+            result += converted;
+            text += n;
+            left -= n;
+        }
+        return true;
+    }
+    // One character, such as a separator; '\0' for none or one not to be had.
+    static char ToChar(const char* text)
+    {
+        String s;
+        return ToWindows1252(text, s) && s.Len() == 1 ? s.GetChar(0) : '\0';
+    }
+
+private:
+    locale_t m_locale = static_cast<locale_t>(nullptr);
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
+bool IsPlainCLocale(const std::string& name)
+{
+    const std::string base = name.substr(0, name.find_first_of(".@"));
+    return base.empty() || base == "C" || base == "POSIX";
+}
+
 } // namespace
 
-// "de_DE.UTF-8@euro" -> the preset of its language and territory; unknown ones are US.
+// Numbers, dates, times, currency, names and the country from the C library's data of the
+// locale; what it does not say (or says in characters Windows-1252 lacks) keeps the preset.
+bool International::TakeLocaleData(const char* localeName)
+{
+    const std::string name = localeName ? localeName : "";
+    if (IsPlainCLocale(name))
+        return false;
+    LocaleData data(name);
+    if (!data.IsValid())
+        return false;
+
+    const lconv& lc = data.Conventions();
+    if (const char decimal = LocaleData::ToChar(lc.decimal_point)) {
+        m_numDecimalSep = decimal;
+        m_numThousandSep = LocaleData::ToChar(lc.thousands_sep);
+        if (m_numThousandSep == m_numDecimalSep)
+            m_numThousandSep = '\0';
+        // Formulas separate arguments by the list separator: never the decimal point.
+        m_listSep = decimal == ',' ? ';' : ',';
+    }
+
+    FormatFields date;
+    ReadFormat(data.Item(D_FMT), date);
+    if (date.order.size() == 3 && date.separator) {
+        m_dateFormat = date.order == "dmy" ? DMY : date.order == "ymd" ? YMD : MDY;
+        m_longDateFormat = m_dateFormat;
+        m_dateSep = date.separator;
+        m_dateDayLeadingZero = date.dayZero;
+        m_dateMonthLeadingZero = date.monthZero;
+        m_dateCentury = date.century;
+    }
+    FormatFields time;
+    ReadFormat(data.Item(T_FMT), time);
+    if (!time.order.empty() && time.order[0] == 'H' && time.separator) {
+        m_timeSep = time.separator;
+        m_time24 = !time.twelveHours;
+        m_timeLeadingZero = time.hourZero;
+        String am, pm;
+        if (LocaleData::ToWindows1252(data.Item(AM_STR), am) &&
+            LocaleData::ToWindows1252(data.Item(PM_STR), pm)) {
+            m_timeAM = am;
+            m_timePM = pm;
+        }
+    }
+
+    String symbol;
+    if (!LocaleData::ToWindows1252(lc.currency_symbol, symbol) || symbol.IsEmpty()) {
+        // A symbol Windows-1252 cannot show: the international code ("PLN ") without its blank.
+        std::string code = lc.int_curr_symbol;
+        code = code.substr(0, code.find(' '));
+        if (!LocaleData::ToWindows1252(code.c_str(), symbol))
+            symbol = String();
+    }
+    if (!symbol.IsEmpty())
+        m_currSymbol = symbol;
+    if (lc.p_cs_precedes != CHAR_MAX)
+        m_currPositiveFormat = PositiveCurrencyFormat(lc.p_cs_precedes, lc.p_sep_by_space == 1);
+    if (lc.n_cs_precedes != CHAR_MAX && lc.n_sign_posn != CHAR_MAX)
+        m_currNegativeFormat =
+            NegativeCurrencyFormat(lc.n_cs_precedes, lc.n_sep_by_space == 1, lc.n_sign_posn);
+    if (lc.frac_digits != CHAR_MAX)
+        m_currDigits = static_cast<uint16_t>(lc.frac_digits);
+
+    // The names, all or none (the preset's language stays for those the locale cannot give).
+    String months[12], abbrevMonths[12], days[7], abbrevDays[7];
+    bool names = true;
+    for (int i = 0; i < 12 && names; ++i)
+        names = LocaleData::ToWindows1252(data.Item(MON_1 + i), months[i]) &&
+                LocaleData::ToWindows1252(data.Item(ABMON_1 + i), abbrevMonths[i]);
+    for (int i = 0; i < 7 && names; ++i) // the C library counts from Sunday, we from Monday
+        names = LocaleData::ToWindows1252(data.Item(DAY_1 + (i + 1) % 7), days[i]) &&
+                LocaleData::ToWindows1252(data.Item(ABDAY_1 + (i + 1) % 7), abbrevDays[i]);
+    if (names) {
+        for (int i = 0; i < 12; ++i) {
+            m_monthNames[i] = months[i];
+            m_abbrevMonthNames[i] = abbrevMonths[i];
+        }
+        for (int i = 0; i < 7; ++i) {
+            m_dayNames[i] = days[i];
+            m_abbrevDayNames[i] = abbrevDays[i];
+        }
+    }
+#ifdef __GLIBC__ // the telephone prefix is the country code
+    const int prefix = std::atoi(data.Item(_NL_TELEPHONE_INT_PREFIX));
+    if (prefix > 0 && prefix < 1000)
+        m_country = static_cast<uint16_t>(prefix);
+#endif
+    return true;
+}
+
+// "de_DE.UTF-8@euro" -> the preset of its language and territory (unknown ones are US),
+// with what the C library's data of the locale says.
 International International::MakeFromLocale(const char* localeName)
+{
+    International settings = MakePreset(localeName);
+    (void)settings.TakeLocaleData(localeName);
+    return settings;
+}
+
+International International::MakePreset(const char* localeName)
 {
     const std::string name = localeName ? localeName : "";
     const std::string language = name.substr(0, name.find_first_of("_.@"));
@@ -91,9 +370,7 @@ International International::MakeFromLocale(const char* localeName)
     return International::MakeUS();
 }
 
-namespace {
-
-International BuildFromEnvironment()
+International International::MakeFromEnvironment()
 {
     International settings = International::MakeFromLocale(LocaleNameFor("LC_TIME").c_str());
     const International numeric =
@@ -113,9 +390,11 @@ International BuildFromEnvironment()
     return settings;
 }
 
+namespace {
+
 International& System()
 {
-    static International system = BuildFromEnvironment();
+    static International system = International::MakeFromEnvironment();
     return system;
 }
 

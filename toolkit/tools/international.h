@@ -26,9 +26,12 @@ enum IntlLanguage : uint16_t
 
 /// A set of regional settings. A default-constructed one is a copy of the process-wide system
 /// settings, built once from the environment's locale names (LC_ALL, then LC_NUMERIC /
-/// LC_MONETARY / LC_TIME per group, then LANG; en_US, C and POSIX, en_GB, de_*, fr_* are
-/// known, anything else counts as en_US). Tests replace the system settings with SetSystem.
-/// A plain value: copy it freely.
+/// LC_MONETARY / LC_TIME per group, then LANG), so that a group the user set apart keeps its
+/// own locale. Each locale gives what the C library's locale data says (separators, date
+/// order, time and currency formats, names, country) over the program's own preset for its
+/// language (en_US, en_GB, de_*, fr_*; anything else starts as en_US); C and POSIX, and a
+/// locale whose data is not installed, are the preset alone. Tests replace the system settings
+/// with SetSystem. A plain value: copy it freely.
 class International
 {
 public:
@@ -41,8 +44,12 @@ public:
     static International MakeUK();
     static International MakeGerman();
     static International MakeFrench();
-    /// The preset for a locale name such as "de_DE.UTF-8" (see above; unknown: MakeUS()).
+    /// The settings of a locale name such as "it_IT.UTF-8" (see above).
     static International MakeFromLocale(const char* localeName);
+    /// The program's own preset for a locale name (unknown: MakeUS()).
+    static International MakePreset(const char* localeName);
+    /// What the environment's locale names make (see above); the system settings start so.
+    static International MakeFromEnvironment();
 
     // Numbers
     char GetNumDecimalSep() const { return m_numDecimalSep; }
@@ -154,6 +161,8 @@ public:
 
 private:
     String FormatNumber(double value, uint16_t decimals, bool leadingZero) const;
+    /// Overlays the C library's data of the locale; false when there is none to take.
+    bool TakeLocaleData(const char* localeName);
 
     char m_numDecimalSep = '.';
     char m_numThousandSep = ',';

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,6 +145,41 @@ bool FileStream::OpenWrite(const String& path)
     if (!m_file)
         SetError(SE_OPEN);
     return m_file != nullptr;
+}
+
+int FileStream::CreateNew(const String& path)
+{
+    (void)Close();
+    ResetError();
+    const int fd = open(DirEntry(path).GetSystemPath().c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        SetError(SE_OPEN);
+        return error;
+    }
+    m_file = fdopen(fd, "wb");
+    if (!m_file) {
+        const int error = errno;
+        ::close(fd);
+        (void)unlink(DirEntry(path).GetSystemPath().c_str());
+        SetError(SE_OPEN);
+        return error;
+    }
+    m_writing = true;
+    return 0;
+}
+
+int FileStream::GetDescriptor() const
+{
+    return m_file ? fileno(m_file) : -1;
+}
+
+FileStamp FileStream::GetStamp() const
+{
+    if (m_file && m_writing)
+        (void)std::fflush(m_file); // the size on disk includes what is still buffered
+    return FileStamp::OfDescriptor(GetDescriptor());
 }
 
 bool FileStream::Close()

@@ -1,5 +1,6 @@
 #pragma once
 // Byte streams over files and memory, with little-endian number encoding on every host.
+#include "toolkit/tools/filestamp.h"
 #include "toolkit/tools/string.h"
 
 #include <cstddef>
@@ -10,7 +11,8 @@
 #include <vector>
 
 /// Why a stream stopped. EOF: a read wanted more bytes than were left; READ / WRITE: the
-/// system reported an error; OPEN: the file could not be opened; FULL: the disk is full.
+/// system reported an error; OPEN: the file could not be opened; FULL: the disk is full;
+/// FORMAT: a reader found bytes that do not make sense (or a writer had nothing to write).
 enum StreamError : uint8_t
 {
     SE_NONE,
@@ -18,7 +20,8 @@ enum StreamError : uint8_t
     SE_READ,
     SE_WRITE,
     SE_OPEN,
-    SE_FULL
+    SE_FULL,
+    SE_FORMAT
 };
 
 /// A byte stream with a position and a sticky error state: after the first failure every
@@ -37,6 +40,12 @@ public:
     bool IsOk() const { return m_error == SE_NONE; }
     bool IsEof() const { return m_error == SE_EOF; }
     void ResetError() { m_error = SE_NONE; }
+    /// Fails the stream (a reader that met damaged data, say); the first error is kept.
+    void SetError(StreamError error)
+    {
+        if (m_error == SE_NONE)
+            m_error = error;
+    }
 
     // Reading
     [[nodiscard]] bool ReadU8(uint8_t& v) { return ReadLE(v); }
@@ -85,11 +94,6 @@ protected:
     virtual uint64_t DoTell() const = 0;
     virtual uint64_t DoGetSize() const = 0;
     virtual bool DoFlush(StreamError& /*error*/) { return true; }
-    void SetError(StreamError error)
-    {
-        if (m_error == SE_NONE)
-            m_error = error;
-    }
 
 private:
     template <class T> bool ReadLE(T& v)
@@ -130,11 +134,19 @@ public:
     [[nodiscard]] bool OpenRead(const String& path);
     /// Creates the file or truncates it, for writing. False and SE_OPEN on failure.
     [[nodiscard]] bool OpenWrite(const String& path);
+    /// Creates a new file for writing, never opening one that exists (a symbolic link
+    /// included), with the mode 0666 less the process's umask. 0 when it was created, else the
+    /// system's error number (EEXIST: the name is taken) and SE_OPEN.
+    [[nodiscard]] int CreateNew(const String& path);
     /// Flushes, syncs to the disk and closes; false when a final write or the close failed
     /// (the error is set) and, for a file written, also when an earlier write had failed.
     /// Closing a stream that is not open returns true. Opening closes a file still open.
     [[nodiscard]] bool Close();
     bool IsOpen() const { return m_file != nullptr; }
+    /// The open file's descriptor, -1 when none is open.
+    int GetDescriptor() const;
+    /// The open file as it is now (exists false when none is open).
+    FileStamp GetStamp() const;
 
 protected:
     size_t DoRead(void* buffer, size_t size, StreamError& error) override;

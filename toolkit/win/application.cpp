@@ -16,7 +16,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +29,8 @@ namespace {
 
 Application* g_app = nullptr;
 int g_loopDepth = 0;
+// The native-delivery depths that the running loops interrupted, innermost last.
+std::vector<int> g_savedNativeDepths;
 
 struct IdleEntry
 {
@@ -117,7 +118,7 @@ bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
         widget->window() != frameWidget)
         return false;
     KeyEvent key;
-    if (!QtBridge::ToKeyEvent(*static_cast<QKeyEvent*>(event), key, false))
+    if (!QtBridge::ToKeyEvent(*static_cast<QKeyEvent*>(event), key))
         return false;
     return QtBridge::DispatchAccelerator(bar, key);
 }
@@ -127,12 +128,17 @@ bool LoopDriver::eventFilter(QObject* watched, QEvent* event)
 void QtBridge::EnterLoop()
 {
     ++g_loopDepth;
+    g_savedNativeDepths.push_back(ExchangeNativeDepth(0));
     EnsureLoopDriver();
 }
 
 void QtBridge::LeaveLoop()
 {
     --g_loopDepth;
+    if (!g_savedNativeDepths.empty()) {
+        (void)ExchangeNativeDepth(g_savedNativeDepths.back());
+        g_savedNativeDepths.pop_back();
+    }
 }
 
 int QtBridge::GetLoopDepth()
@@ -218,8 +224,11 @@ void Application::Reschedule()
 {
     if (QCoreApplication::instance()) {
         QtBridge::EnsureLoopDriver();
+        // Called from a button's click, the events in between still go to the handlers.
+        const int nativeDepth = QtBridge::ExchangeNativeDepth(0);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
+        (void)QtBridge::ExchangeNativeDepth(nativeDepth);
     }
     Timer::FireDueTimers();
 }
@@ -272,8 +281,12 @@ void Application::ChangeAppFont(const Font& font)
         return;
     const QFont q = QtBridge::ToScreenQFont(font);
     QApplication::setFont(q);
+    // Dialog units as the desktop computed them: a quarter of the average width of the 52
+    // letters (rounded) and an eighth of the font's height.
     const QFontMetrics fm(q);
-    OutputDevice::SetAppFontMetric(fm.averageCharWidth(), fm.height());
+    const int letters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    OutputDevice::SetAppFontMetric((letters / 26 + 1) / 2, fm.height());
 }
 
 const Font& Application::GetAppFont() const
@@ -321,7 +334,7 @@ uint16_t Application::GetHelpMode() const
 void Application::EnableSVLook()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(QtBridge::CreateStyle());
 }
 
 const International& Application::GetAppInternational() const

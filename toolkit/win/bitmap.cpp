@@ -184,6 +184,7 @@ bool Bitmap::SetDIB(const BitmapHeader& header, const uint8_t* palette, uint32_t
 {
     const int64_t height = header.height < 0 ? -int64_t(header.height) : header.height;
     if (header.width < 1 || header.width > 32767 || height < 1 || height > 32767 ||
+        uint64_t(header.width) * uint64_t(height) > DIB_MAX_PIXELS ||
         !IsValidDepth(header.bitCount))
         return false;
     if (header.compression == BMP_RLE8   ? header.bitCount != 8
@@ -289,4 +290,153 @@ bool operator==(const Bitmap& a, const Bitmap& b)
     const BitmapHeader& y = b.m_data->header;
     return std::memcmp(&x, &y, sizeof(BitmapHeader)) == 0 &&
            a.m_data->palette == b.m_data->palette && a.m_data->bits == b.m_data->bits;
+}
+
+namespace {
+
+uint32_t GetLE(const uint8_t* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+void PutLE(uint8_t* p, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+bool FitsDepth(uint32_t compression, uint16_t bitCount)
+{
+    switch (compression) {
+    case BMP_RGB:
+        return true;
+    case BMP_RLE8:
+        return bitCount == 8;
+    case BMP_RLE4:
+        return bitCount == 4;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Bitmap::DecodeInfoHeader(const uint8_t* bytes, uint32_t count, DibLayout& layout)
+{
+    if (!bytes || count < 4)
+        return false;
+    DibLayout l;
+    l.headerSize = GetLE(bytes, 4);
+    BitmapHeader& h = l.header;
+    if (l.headerSize == DIB_CORE_HEADER_BYTES) {
+        if (count < DIB_CORE_HEADER_BYTES)
+            return false;
+        h.width = int32_t(GetLE(bytes + 4, 2));
+        h.height = int32_t(GetLE(bytes + 6, 2));
+        h.planes = uint16_t(GetLE(bytes + 8, 2));
+        h.bitCount = uint16_t(GetLE(bytes + 10, 2));
+        l.paletteEntryBytes = 3;
+    } else {
+        // Width, height, planes and depth are the least a header must hold.
+        if (l.headerSize < 16)
+            return false;
+        const uint32_t used =
+            l.headerSize < DIB_INFO_HEADER_BYTES ? l.headerSize : DIB_INFO_HEADER_BYTES;
+        if (count < used)
+            return false;
+        uint8_t full[DIB_INFO_HEADER_BYTES] = {};
+        std::memcpy(full, bytes, used);
+        h.width = int32_t(GetLE(full + 4, 4));
+        h.height = int32_t(GetLE(full + 8, 4));
+        h.planes = uint16_t(GetLE(full + 12, 2));
+        h.bitCount = uint16_t(GetLE(full + 14, 2));
+        h.compression = GetLE(full + 16, 4);
+        h.imageSize = GetLE(full + 20, 4);
+        h.xPelsPerMeter = int32_t(GetLE(full + 24, 4));
+        h.yPelsPerMeter = int32_t(GetLE(full + 28, 4));
+        h.colorsUsed = GetLE(full + 32, 4);
+        h.colorsImportant = GetLE(full + 36, 4);
+    }
+    const int64_t height = h.height < 0 ? -int64_t(h.height) : h.height;
+    if (h.width < 1 || h.width > 32767 || height < 1 || height > 32767 ||
+        uint64_t(h.width) * uint64_t(height) > DIB_MAX_PIXELS || !IsValidDepth(h.bitCount) ||
+        !FitsDepth(h.compression, h.bitCount) || (h.compression != BMP_RGB && h.height < 0))
+        return false;
+    const uint32_t maxEntries = h.bitCount <= 8 ? (1u << h.bitCount) : 256u;
+    if (h.colorsUsed > maxEntries)
+        return false;
+    l.paletteEntries = h.colorsUsed ? h.colorsUsed : (h.bitCount <= 8 ? maxEntries : 0);
+    // At most 32767 rows of 32767 * 4 bytes: fits in 32 bits.
+    const uint32_t rows = uint32_t(GetRowBytes(h.width, h.bitCount) * uint64_t(height));
+    l.imageSize = h.imageSize ? h.imageSize : rows;
+    if (h.compression == BMP_RGB && l.imageSize < rows)
+        return false;
+    layout = l;
+    return true;
+}
+
+bool Bitmap::SetDIB(const DibLayout& layout, const uint8_t* palette, const uint8_t* bits)
+{
+    std::vector<uint8_t> entries;
+    const uint32_t n = layout.paletteEntries;
+    if (n && !palette)
+        return false;
+    if (layout.paletteEntryBytes == 4) {
+        entries.assign(palette, palette + size_t(n) * 4);
+    } else {
+        entries.assign(size_t(n) * 4, 0);
+        for (uint32_t i = 0; i < n; ++i)
+            std::memcpy(entries.data() + size_t(i) * 4, palette + size_t(i) * 3, 3);
+    }
+    // Uncompressed, bytes after the last row mean nothing: keep the rows, which write back
+    // the same way.
+    const BitmapHeader& h = layout.header;
+    const uint64_t rows =
+        GetRowBytes(h.width, h.bitCount) * uint64_t(h.height < 0 ? -int64_t(h.height) : h.height);
+    const uint32_t size =
+        h.compression == BMP_RGB && rows < layout.imageSize ? uint32_t(rows) : layout.imageSize;
+    return SetDIB(h, entries.data(), uint32_t(entries.size()), bits, size);
+}
+
+bool Bitmap::SetPackedDIB(const uint8_t* data, uint32_t size)
+{
+    DibLayout layout;
+    if (!DecodeInfoHeader(data, size, layout))
+        return false;
+    const uint64_t header = layout.headerSize;
+    const uint64_t palette = layout.GetPaletteBytes();
+    if (header + palette + layout.imageSize > size)
+        return false;
+    return SetDIB(layout, data + header, data + header + palette);
+}
+
+void Bitmap::GetInfoHeader(uint8_t out[DIB_INFO_HEADER_BYTES]) const
+{
+    std::memset(out, 0, DIB_INFO_HEADER_BYTES);
+    if (!m_data)
+        return;
+    const BitmapHeader& h = m_data->header;
+    PutLE(out, DIB_INFO_HEADER_BYTES, 4);
+    PutLE(out + 4, uint32_t(h.width), 4);
+    PutLE(out + 8, uint32_t(h.height), 4);
+    PutLE(out + 12, 1, 2);
+    PutLE(out + 14, h.bitCount, 2);
+    PutLE(out + 16, h.compression, 4);
+    PutLE(out + 20, h.compression != BMP_RGB ? uint32_t(m_data->bits.size()) : 0, 4);
+    PutLE(out + 32, uint32_t(m_data->palette.size() / 4), 4);
+}
+
+std::vector<uint8_t> Bitmap::GetPackedDIB() const
+{
+    std::vector<uint8_t> dib;
+    if (!m_data)
+        return dib;
+    dib.resize(DIB_INFO_HEADER_BYTES);
+    GetInfoHeader(dib.data());
+    dib.insert(dib.end(), m_data->palette.begin(), m_data->palette.end());
+    dib.insert(dib.end(), m_data->bits.begin(), m_data->bits.end());
+    return dib;
 }

@@ -27,6 +27,25 @@ constexpr uint32_t BMP_RGB = 0;
 constexpr uint32_t BMP_RLE8 = 1;
 constexpr uint32_t BMP_RLE4 = 2;
 
+/// Bytes of the Windows info header as we write it, and of the OS/2 core header.
+constexpr uint32_t DIB_INFO_HEADER_BYTES = 40;
+constexpr uint32_t DIB_CORE_HEADER_BYTES = 12;
+/// The most pixels a bitmap may have (64 M): drawing decodes every pixel into 4 bytes, and a
+/// compressed bitmap of a few bytes may claim any size.
+constexpr uint64_t DIB_MAX_PIXELS = uint64_t(1) << 26;
+
+/// What a device-independent bitmap's info header says, checked, and the sizes of the colour
+/// table and the pixel bytes that follow the header.
+struct DibLayout
+{
+    BitmapHeader header;
+    uint32_t headerSize = 0;        // as stored: 12 (OS/2 core header), else 16 or more
+    uint32_t paletteEntries = 0;    // entries of the colour table that follows the header
+    uint32_t paletteEntryBytes = 4; // 3 after a core header (blue, green, red)
+    uint32_t imageSize = 0;         // bytes of pixel data
+    uint32_t GetPaletteBytes() const { return paletteEntries * paletteEntryBytes; }
+};
+
 /// A bitmap; copies share the immutable pixel data. An empty bitmap has no pixels.
 class Bitmap
 {
@@ -40,12 +59,39 @@ public:
     Size GetSizePixel() const;
     uint16_t GetBitCount() const;
 
-    /// Replaces the bitmap. Checks everything against the sizes given: dimensions (1..32767),
+    /// Replaces the bitmap. Checks everything against the sizes given: dimensions (1..32767,
+    /// at most DIB_MAX_PIXELS),
     /// bits per pixel, compression, palette entries (at most 2^bits, 4 bytes each: blue, green,
     /// red, 0) and, uncompressed, that the rows fit in the bits. False (and the bitmap
     /// unchanged) when something does not fit or memory runs out.
     [[nodiscard]] bool SetDIB(const BitmapHeader& header, const uint8_t* palette,
                               uint32_t paletteBytes, const uint8_t* bits, uint32_t bitsBytes);
+    // Packed device-independent bitmaps (info header, colour table, pixel bits)
+    /// Decodes an info header: bytes holds its first count bytes, starting with the 32-bit
+    /// header size; count must be at least min(header size, 40). A core header (size 12) gives
+    /// 16-bit width and height and a colour table of 3-byte entries; any other header is read
+    /// up to its 40th byte, and its colour table has the entries "colours used" says, or, when
+    /// that is 0, 2, 16 or 256 for 1, 4 or 8 bits per pixel. An image size of 0 is computed
+    /// from the rows. False for what we cannot draw or that does not add up: headers of 4 to 11
+    /// or 13 to 15 bytes, sizes outside 1..32767 or above DIB_MAX_PIXELS, depths other than 1,
+    /// 4, 8, 16, 24, 32, a
+    /// compression that does not fit the depth, a top-down compressed bitmap, more colours than
+    /// the depth has, or an image size smaller than the rows need.
+    static bool DecodeInfoHeader(const uint8_t* bytes, uint32_t count, DibLayout& layout);
+    /// Replaces the bitmap with the colour table (as stored: entries of layout.paletteEntryBytes,
+    /// widened to 4 bytes) and the layout.imageSize pixel bytes (uncompressed, only the bytes
+    /// of the rows are kept). False (and the bitmap unchanged) as SetDIB.
+    [[nodiscard]] bool SetDIB(const DibLayout& layout, const uint8_t* palette, const uint8_t* bits);
+    /// Replaces the bitmap with a packed DIB of size bytes; false when it is damaged or longer
+    /// than size.
+    [[nodiscard]] bool SetPackedDIB(const uint8_t* data, uint32_t size);
+    /// The 40-byte info header as we write it: width, height, 1 plane, depth, compression, the
+    /// image size when compressed (else 0), resolutions 0, colours used = the entries of the
+    /// colour table, 0 important colours. Zeros for an empty bitmap.
+    void GetInfoHeader(uint8_t out[DIB_INFO_HEADER_BYTES]) const;
+    /// Info header, colour table and pixel bytes; empty for an empty bitmap.
+    std::vector<uint8_t> GetPackedDIB() const;
+
     /// Copies of the header, palette and pixel bytes (empty vectors for an empty bitmap).
     const BitmapHeader& GetHeader() const;
     const std::vector<uint8_t>& GetPalette() const;

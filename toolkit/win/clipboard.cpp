@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPointer>
+#include <QUuid>
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +16,32 @@
 namespace {
 
 const QString TEXT_MIME = QStringLiteral("text/plain");
+// Every clipboard content this program puts carries this mark of the running program, so that
+// another running copy can tell the contents are not its own.
+const QString OWNER_MIME = QStringLiteral("application/x-tabrix-owner");
+
+const QByteArray& OwnerMark()
+{
+    static const QByteArray mark = QUuid::createUuid().toByteArray();
+    return mark;
+}
+
+// The program's texts end their lines with CR (and may hold CR LF); the platform's with LF.
+QString ToPlatformText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+QString ToProgramText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    out.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return out;
+}
 
 std::vector<std::string> g_names; // format 0x100 + i
 // The data object that renders on request, while it is the clipboard's.
@@ -58,6 +85,8 @@ std::vector<uint32_t> OfferedFormats()
     if (!data)
         return seen;
     for (const QString& f : data->formats()) {
+        if (f == OWNER_MIME)
+            continue;
         const uint32_t id = FormatOf(f);
         if (std::find(seen.begin(), seen.end(), id) == seen.end())
             seen.push_back(id);
@@ -71,9 +100,18 @@ std::vector<uint32_t> OfferedFormats()
 class ClipboardData : public QMimeData
 {
 public:
-    explicit ClipboardData(Clipboard* owner) : m_owner(owner) {}
+    explicit ClipboardData(Clipboard* owner) : m_owner(owner) { setData(OWNER_MIME, OwnerMark()); }
     void Announce(const QString& mime) { m_formats.append(mime); }
     void Orphan() { m_owner = nullptr; }
+    /// The text as the program put it; other programs get it with the platform's line ends.
+    void SetProgramText(const QString& text)
+    {
+        setText(ToPlatformText(text));
+        m_programText = text;
+        m_hasProgramText = true;
+    }
+    bool HasProgramText() const { return m_hasProgramText; }
+    const QString& GetProgramText() const { return m_programText; }
     QStringList formats() const override
     {
         QStringList all = m_formats;
@@ -106,7 +144,26 @@ private:
 
     Clipboard* m_owner;
     QStringList m_formats;
+    QString m_programText;
+    bool m_hasProgramText = false;
 };
+
+namespace {
+
+// The clipboard's text as the program reads it: its own text as it put it, another program's
+// with the program's line ends; "" when there is none.
+QString ProgramText()
+{
+    QClipboard* board = Board();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (!data || !data->hasText())
+        return QString();
+    const QString text = data->text(); // renders an announced text first
+    const auto* own = dynamic_cast<const ClipboardData*>(data);
+    return own && own->HasProgramText() ? own->GetProgramText() : ToProgramText(text);
+}
+
+} // namespace
 
 uint32_t Exchange::RegisterFormatName(const String& name)
 {
@@ -168,14 +225,16 @@ uint32_t Clipboard::GetRequestFormat() const
 
 bool Clipboard::CopyString(const String& text)
 {
-    if (g_rendering) {
-        g_rendering->setText(QtBridge::ToQString(text));
+    if (auto* rendering = dynamic_cast<ClipboardData*>(g_rendering)) {
+        rendering->SetProgramText(QtBridge::ToQString(text));
         return true;
     }
     QClipboard* board = Board();
     if (!board)
         return false;
-    board->setText(QtBridge::ToQString(text));
+    auto* data = new ClipboardData(nullptr);
+    data->SetProgramText(QtBridge::ToQString(text));
+    board->setMimeData(data);
     g_delayed = nullptr;
     return true;
 }
@@ -193,7 +252,7 @@ bool Clipboard::CopyData(const void* data, uint32_t length, uint32_t format)
     QClipboard* board = Board();
     if (!board)
         return false;
-    auto* mimeData = new QMimeData;
+    auto* mimeData = new ClipboardData(nullptr);
     mimeData->setData(mime, bytes);
     board->setMimeData(mimeData);
     g_delayed = nullptr;
@@ -226,17 +285,20 @@ uint32_t Clipboard::GetDataLen(uint32_t format)
     if (!data || !HasFormat(format))
         return 0;
     if (format == FORMAT_STRING)
-        return uint32_t(data->text().size()) + 1;
+        return uint32_t(ProgramText().size()) + 1;
     return uint32_t(data->data(MimeOf(format)).size());
 }
 
 String Clipboard::PasteString()
 {
+    return QtBridge::FromQString(ProgramText().left(STRING_MAXLEN));
+}
+
+bool Clipboard::IsOwner()
+{
     QClipboard* board = Board();
     const QMimeData* data = board ? board->mimeData() : nullptr;
-    if (!data || !data->hasText())
-        return String();
-    return QtBridge::FromQString(data->text().left(STRING_MAXLEN));
+    return data && data->hasFormat(OWNER_MIME) && data->data(OWNER_MIME) == OwnerMark();
 }
 
 uint32_t Clipboard::PasteData(void* buffer, uint32_t length, uint32_t format)

@@ -38,7 +38,8 @@ public:
     void ChangeRequestHdl(const Link& link) { m_requestHdl = link; }
     const Link& GetRequestHdl() const { return m_requestHdl; }
 
-    /// Puts text on the clipboard (during a request: the requested data).
+    /// Puts text on the clipboard (during a request: the requested data). Other programs get
+    /// it with the platform's line ends: CR and CR LF become LF.
     static bool CopyString(const String& text);
     /// Data of a private format.
     static bool CopyData(const void* data, uint32_t length, uint32_t format);
@@ -50,8 +51,12 @@ public:
     /// Bytes of the data in a format; for text the Windows-1252 bytes and the closing zero.
     static uint32_t GetDataLen(uint32_t format);
     /// The clipboard's text as Windows-1252 (characters it cannot hold become '?'); "" when
-    /// there is none.
+    /// there is none. The program's own text comes back as it was put; other programs' text
+    /// comes with CR line ends (LF and CR LF become CR).
     static String PasteString();
+    /// Whether this running program put the clipboard's contents there (not another program,
+    /// nor another running copy of this one).
+    static bool IsOwner();
     /// Copies at most length bytes of a format's data; returns the bytes copied.
     static uint32_t PasteData(void* buffer, uint32_t length, uint32_t format);
 

@@ -7,11 +7,29 @@
 #include <QFont>
 #include <QWidget>
 
-Control::Control(Window* parent, WinBits style) : Window(parent, style) {}
+namespace {
+
+// A control the program draws takes the focus, from Tab and from the mouse, when it is a tab
+// stop; the system's controls decide that themselves.
+void TakeFocusAsTabStop(Control& control, WinBits style)
+{
+    QWidget* widget = QtBridge::GetClientWidget(&control);
+    if (widget && QtBridge::IsCanvas(control) && (style & WB_TABSTOP))
+        widget->setFocusPolicy(Qt::StrongFocus);
+}
+
+} // namespace
+
+Control::Control(Window* parent, WinBits style) : Window(parent, style)
+{
+    TakeFocusAsTabStop(*this, style);
+}
 
 Control::Control(Window* parent, const ResId& id) : Window(parent, 0)
 {
     const ResControl* entry = parent ? parent->FindResControl(RCK_CONTROL, id.GetId()) : nullptr;
+    if (entry)
+        TakeFocusAsTabStop(*this, WinBits(entry->bits));
     ImplInit(entry);
 }
 
@@ -34,7 +52,7 @@ void Control::ImplInit(const ResControl* entry)
     SetPosSizePixel(r.TopLeft(), r.GetSize());
     Enable(!(entry->bits & WB_DISABLED));
     if (auto* dialog = dynamic_cast<Dialog*>(GetParent()))
-        dialog->ImplBind(entry);
+        dialog->ImplBind(entry, this);
     Show();
 }
 

@@ -16,17 +16,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
-#include <set>
 
 struct Dialog::Impl
 {
     const ResDialog* res = nullptr;
-    std::set<const ResControl*> bound;
+    // The widget of every item made so far, by its resource entry.
+    std::map<const ResControl*, QPointer<QWidget>> items;
     std::map<int, QButtonGroup*> groups;
     bool unboundMade = false;
 };
@@ -37,6 +40,9 @@ namespace {
 QDialog* MakeDialog(Window* parent, bool modal)
 {
     auto* d = new QDialog(QtBridge::GetWidget(parent));
+    // A dialog's caption has its title and a close box, no buttons to minimise or maximise.
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     d->setModal(modal);
     d->setSizeGripEnabled(false);
     return d;
@@ -138,6 +144,9 @@ Dialog::Dialog(Window* parent, const ResId& id, bool modal) : Dialog(parent, Win
     SetText(String(res->title));
     const Size size = LogicToPixel(Size(res->width, res->height), MapMode(MAP_APPFONT));
     ChangeSizePixel(size);
+    // Sized, not placed: the dialog still opens where the library puts it.
+    if (QWidget* w = QtBridge::GetWidget(this))
+        w->setAttribute(Qt::WA_Moved, false);
 }
 
 Dialog::Dialog(Window* parent, WinBits style, bool modal)
@@ -149,20 +158,49 @@ Dialog::Dialog(Window* parent, WinBits style, bool modal)
 
 Dialog::~Dialog() = default;
 
+void Dialog::ImplCentreOnParent()
+{
+    QWidget* w = QtBridge::GetWidget(this);
+    Window* parent = GetParent();
+    if (!w || !parent || w->testAttribute(Qt::WA_Moved) || !QtBridge::GetClientWidget(parent))
+        return;
+    const Size size = GetSizePixel();
+    // Over a parent smaller than the dialog (a sheet object, a small control) the dialog would
+    // only be pushed into the screen's corner: it centres on the nearest window it fits on.
+    for (Window* up = parent->GetParent(); up && QtBridge::GetClientWidget(up);
+         up = up->GetParent()) {
+        const Size room = parent->GetOutputSizePixel();
+        if (room.Width() >= size.Width() && room.Height() >= size.Height())
+            break;
+        parent = up;
+    }
+    const Point origin = parent->OutputToScreenPixel(Point(0, 0));
+    const Size room = parent->GetOutputSizePixel();
+    QPoint pos(origin.X() + (room.Width() - size.Width()) / 2,
+               origin.Y() + (room.Height() - size.Height()) / 2);
+    // Whole on the screen when it fits, its top left corner at least.
+    if (const QScreen* screen = QtBridge::GetClientWidget(parent)->screen()) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(std::max(area.left(), std::min(pos.x(), area.right() + 1 - size.Width())));
+        pos.setY(std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - size.Height())));
+    }
+    ChangePosPixel(Point(pos.x(), pos.y()));
+}
+
 uint16_t Dialog::GetResId() const
 {
     return m_impl->res ? m_impl->res->id : 0;
 }
 
-void Dialog::ImplBind(const ResControl* entry)
+void Dialog::ImplBind(const ResControl* entry, Window* item)
 {
     if (entry)
-        m_impl->bound.insert(entry);
+        m_impl->items[entry] = QtBridge::GetWidget(item);
 }
 
 bool Dialog::IsBound(const ResControl* entry) const
 {
-    return m_impl->bound.count(entry) != 0;
+    return m_impl->items.count(entry) != 0;
 }
 
 int Dialog::GetRadioGroup(const ResControl* entry) const
@@ -203,7 +241,25 @@ void Dialog::CreateUnboundItems()
         w->setGeometry(r.Left(), r.Top(), r.GetWidth(), r.GetHeight());
         w->setEnabled(!(c.bits & WB_DISABLED));
         w->show();
+        d.items[&c] = w;
     }
+    // Tab follows the resource, whatever order the program built its items in.
+    QWidget* previous = nullptr;
+    QWidget* first = nullptr;
+    for (uint16_t i = 0; i < d.res->count; ++i) {
+        const auto it = d.items.find(&d.res->controls[i]);
+        QWidget* w = it == d.items.end() ? nullptr : it->second.data();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+        if (!first && w->isEnabled() && !w->isHidden())
+            first = w;
+    }
+    QWidget* focus = qd ? qd->focusWidget() : nullptr;
+    if (first && (!focus || focus == qd))
+        first->setFocus(Qt::TabFocusReason);
 }
 
 QButtonGroup* QtBridge::GetRadioGroup(Dialog& dialog, int group)

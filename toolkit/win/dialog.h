@@ -19,11 +19,16 @@ public:
 
     /// The dialog's resource number (0 when it has none).
     uint16_t GetResId() const;
-    /// Makes the items of the resource that the program has not built.
+    /// Makes the items of the resource that the program has not built, puts every item in the
+    /// resource's order for Tab and, unless an item has it already, gives the focus to the
+    /// first item that takes it.
     void CreateUnboundItems();
 
+    /// Centres the dialog on its parent window, on the screen, unless the program placed it.
+    void ImplCentreOnParent();
+
     // Used by the items
-    void ImplBind(const ResControl* entry);
+    void ImplBind(const ResControl* entry, Window* item);
     bool IsBound(const ResControl* entry) const;
     /// The index of the radio group the entry belongs to (-1 for no radio button).
     int GetRadioGroup(const ResControl* entry) const;

@@ -1,13 +1,14 @@
 #include "toolkit/win/filedialog.h"
 
+#include "toolkit/tools/direntry.h"
 #include "toolkit/win/interactionhook.h"
+#include "toolkit/win/messbox.h"
 #include "toolkit/win/qtbridge.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,26 +70,59 @@ void FileDialog::SetDefaultExt(const String& extension)
     m_defaultExt = plain.IsEmpty() ? extension : plain;
 }
 
-void FileDialog::FinishPath()
+// The answer, as the system's bytes, made absolute; saving, a name without an extension gets
+// the chosen filter's. True when the name differs from the one the dialog answered with (an
+// extension added, or the real bytes of a name it showed with U+FFFD).
+bool FileDialog::FinishPath()
 {
-    QString path = QFile::decodeName(m_path.GetStr());
-    if (path.isEmpty())
-        return;
-    QFileInfo info(path);
-    if ((m_style & WB_SAVEAS) && info.suffix().isEmpty()) {
+    if (m_path.IsEmpty())
+        return false;
+    const String answered = m_path;
+    DirEntry entry(QtBridge::ResolveShownPath(m_path));
+    bool changed = entry.GetFull() != answered;
+    if (entry.GetFull().GetChar(0) != '/')
+        entry = DirEntry::GetCurrentDir().Join(entry.GetFull());
+    if ((m_style & WB_SAVEAS) && entry.GetExtension().IsEmpty()) {
         String ext;
         for (const Filter& f : m_filters)
             if (f.name == m_curFilter)
                 ext = PlainExtension(f.mask);
         if (ext.IsEmpty())
             ext = m_defaultExt;
-        if (!ext.IsEmpty())
-            path += QLatin1Char('.') + QtBridge::ToQString(ext);
+        if (!ext.IsEmpty()) {
+            entry = DirEntry(entry.GetFull() + "." + ext);
+            changed = true;
+        }
     }
-    m_path = String(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData());
+    m_path = entry.GetFull();
+    return changed;
+}
+
+// The dialog itself asks before a name that exists is replaced, but it never sees the name
+// FinishPath made of its answer: that one is asked here.
+bool FileDialog::MayReplace() const
+{
+    struct stat st;
+    if (lstat(DirEntry(m_path).GetSystemPath().c_str(), &st) != 0)
+        return true;
+    QueryBox box(m_parent, WB_YES_NO | WB_DEF_NO,
+                 String("This file already exists.\nDo you want to replace it?"));
+    box.SetPathText(m_path);
+    return box.Execute() == RET_YES;
 }
 
 int16_t FileDialog::Execute()
+{
+    for (;;) {
+        const int16_t result = Run();
+        if (!result)
+            return 0;
+        if (!FinishPath() || !(m_style & WB_SAVEAS) || MayReplace())
+            return result;
+    }
+}
+
+int16_t FileDialog::Run()
 {
     ModalRun run;
     run.kind = MODAL_FILEDIALOG;
@@ -97,11 +131,8 @@ int16_t FileDialog::Execute()
     run.object = this;
     run.parent = m_parent;
     int16_t result = 0;
-    if (InteractionHook::Modal(run, result)) {
-        if (result)
-            FinishPath();
+    if (InteractionHook::Modal(run, result))
         return result;
-    }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QFileDialog dialog(QtBridge::GetWidget(m_parent), QtBridge::ToQString(m_title));
@@ -118,7 +149,7 @@ int16_t FileDialog::Execute()
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
     if (!m_path.IsEmpty())
-        dialog.selectFile(QFile::decodeName(m_path.GetStr()));
+        dialog.selectFile(QtBridge::PathToQString(m_path));
     QtBridge::EnterLoop();
     const int code = dialog.exec();
     QtBridge::LeaveLoop();
@@ -127,7 +158,6 @@ int16_t FileDialog::Execute()
     const int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0 && size_t(chosen) < m_filters.size())
         m_curFilter = m_filters[size_t(chosen)].name;
-    m_path = String(QFile::encodeName(dialog.selectedFiles().first()).constData());
-    FinishPath();
+    m_path = QtBridge::PathFromQString(dialog.selectedFiles().first());
     return 1;
 }

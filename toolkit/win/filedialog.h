@@ -10,10 +10,13 @@ class Window;
 
 /// Choose a file (WB_OPEN) or a name to save to (WB_SAVEAS), with named filters ("Tabrix",
 /// "*.TB"). Execute returns 1 when a file was chosen; GetPath is then absolute. Paths are the
-/// file system's bytes. Saving: a name typed without an extension gets the chosen filter's
-/// extension (when that filter is a plain "*.EXT"), else the default extension. Through the
-/// interaction hook (object: FileDialog*; a responder calls SetPath and SetCurFilter, then answers
-/// 1).
+/// file system's bytes, whatever they are; a name the dialog shows with U+FFFD for bytes that
+/// are no UTF-8 is taken back to the file's real bytes. Saving: a name typed without an
+/// extension gets the chosen filter's extension (when that filter is a plain "*.EXT"), else
+/// the default extension, and when the name so completed (or taken back to its real bytes)
+/// exists the user is asked before it is replaced (No shows the dialog again). Through the
+/// interaction hook (object: FileDialog*; a responder calls SetPath with the answer as the dialog
+/// gives it, in UTF-8, and SetCurFilter, then answers 1).
 class FileDialog
 {
 public:
@@ -40,7 +43,9 @@ public:
     [[nodiscard]] int16_t Execute();
 
 private:
-    void FinishPath();
+    [[nodiscard]] int16_t Run();
+    bool FinishPath();
+    bool MayReplace() const;
 
     struct Filter
     {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QFontInfo>
 
 #include <cmath>
 
@@ -51,7 +52,12 @@ int16_t FontDialog::Execute()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
     QFont initial = QtBridge::ToQFont(m_font, 16, 0);
-    initial.setPointSizeF(std::max(1, m_font.GetSize().Height()) / 10.0);
+    // An unsized font is drawn 12 points high.
+    const int32_t tenths = m_font.GetSize().Height();
+    initial.setPointSizeF(tenths > 0 ? tenths / 10.0 : 12.0);
+    // The dialog selects its style by name, and a name the face lacks ("Normal") selects the
+    // face's first style: name the style this weight and slant resolve to.
+    initial.setStyleName(QFontInfo(initial).styleName());
     bool ok = false;
     QtBridge::EnterLoop();
     const QFont chosen = QFontDialog::getFont(&ok, initial, QtBridge::GetWidget(m_parent));
@@ -61,7 +67,14 @@ int16_t FontDialog::Execute()
     // Keep the program's face name when the user kept the face it maps to.
     if (chosen.family() != QtBridge::MapFaceName(m_font))
         m_font.ChangeName(QtBridge::FromQString(chosen.family()));
-    m_font.ChangeSize(Size(0, int32_t(std::lround(chosen.pointSizeF() * 10))));
+    // The dialog shows and returns whole points: a size it was opened with and handed back as
+    // shown (10.5 shown as 11) is the caller's own, and stays as it was.
+    const int32_t opened = m_font.GetSize().Height();
+    const int32_t chosenTenths = int32_t(std::lround(chosen.pointSizeF() * 10));
+    if (chosenTenths != int32_t(std::lround(opened / 10.0)) * 10 || opened <= 0)
+        m_font.ChangeSize(Size(0, chosenTenths));
+    else
+        m_font.ChangeSize(Size(0, opened));
     m_font.ChangeWeight(FromQtWeight(chosen.weight()));
     m_font.ChangeItalic(chosen.italic());
     m_font.ChangeUnderline(chosen.underline() ? UNDERLINE_SINGLE : UNDERLINE_NONE);

@@ -86,7 +86,7 @@ void GDIMetaFile::Play(OutputDevice& device) const
 {
     if (m_sysHandle) {
         if (g_sysHooks.play)
-            g_sysHooks.play(m_sysHandle, device, Point(), device.GetOutputSize());
+            g_sysHooks.play(m_sysHandle, device, Point(), device.GetOutputSize(), m_prefSize);
         return;
     }
     for (const MetaAction* a : m_actions)
@@ -97,7 +97,7 @@ void GDIMetaFile::Play(OutputDevice& device, const Point& pos, const Size& size)
 {
     if (m_sysHandle) {
         if (g_sysHooks.play)
-            g_sysHooks.play(m_sysHandle, device, pos, size);
+            g_sysHooks.play(m_sysHandle, device, pos, size, m_prefSize);
         return;
     }
     const Point pxPos = device.LogicToPixel(pos);

@@ -55,13 +55,14 @@ public:
     uint16_t GetSysMetaFile() const { return m_sysHandle; }
     bool IsSysMetaFile() const { return m_sysHandle != 0; }
     /// Hooks of the system metafile stand-in: copy a handle (0 on failure), delete one, play
-    /// one into a device's rectangle.
+    /// one into a device's rectangle (prefSize: the drawing's preferred size, the window of a
+    /// metafile that names none).
     struct SysHooks
     {
         uint16_t (*copy)(uint16_t handle) = nullptr;
         void (*destroy)(uint16_t handle) = nullptr;
-        void (*play)(uint16_t handle, OutputDevice& device, const Point& pos,
-                     const Size& size) = nullptr;
+        void (*play)(uint16_t handle, OutputDevice& device, const Point& pos, const Size& size,
+                     const Size& prefSize) = nullptr;
     };
     static void SetSysHooks(const SysHooks& hooks);
 

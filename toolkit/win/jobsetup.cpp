@@ -1,13 +1,15 @@
 #include "toolkit/win/jobsetup.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Block layout (little-endian): "TKJS", u16 version 1, u16 orientation, i32 paper width,
-// i32 paper height, i32 margin, i32 resolution, u16 printer name length, the name, u16 output
-// file length, the file name.
-constexpr uint32_t FIXED = 4 + 2 + 2 + 4 * 4;
+// Block layout (little-endian): "TKJS", u16 version 2, u16 orientation, i32 paper width,
+// i32 paper height, i32 margins left, top, right and bottom, i32 resolution, u16 printer name
+// length, the name, u16 output file length, the file name.
+constexpr uint16_t VERSION = 2;
+constexpr uint32_t FIXED = 4 + 2 + 2 + 7 * 4;
 
 void Put16(uint8_t*& p, uint16_t v)
 {
@@ -43,6 +45,13 @@ Size JobSetup::GetPaperSize() const
                                                   : m_paper;
 }
 
+Size JobSetup::GetPrintableSize() const
+{
+    const Size paper = GetPaperSize();
+    return Size(std::max(1, paper.Width() - m_margins.left - m_margins.right),
+                std::max(1, paper.Height() - m_margins.top - m_margins.bottom));
+}
+
 uint32_t JobSetup::GetSize() const
 {
     return FIXED + 2 + m_printer.Len() + 2 + m_outputFile.Len();
@@ -55,11 +64,14 @@ bool JobSetup::Write(void* buffer, uint32_t size) const
     auto* p = static_cast<uint8_t*>(buffer);
     std::memcpy(p, "TKJS", 4);
     p += 4;
-    Put16(p, 1);
+    Put16(p, VERSION);
     Put16(p, m_orientation);
     Put32(p, m_paper.Width());
     Put32(p, m_paper.Height());
-    Put32(p, m_margin);
+    Put32(p, m_margins.left);
+    Put32(p, m_margins.top);
+    Put32(p, m_margins.right);
+    Put32(p, m_margins.bottom);
     Put32(p, m_resolution);
     Put16(p, m_printer.Len());
     std::memcpy(p, m_printer.GetStr(), m_printer.Len());
@@ -72,7 +84,7 @@ bool JobSetup::Write(void* buffer, uint32_t size) const
 bool JobSetup::Read(const void* data, uint32_t size)
 {
     const auto* p = static_cast<const uint8_t*>(data);
-    if (!p || size < FIXED + 4 || std::memcmp(p, "TKJS", 4) != 0 || Get16(p + 4) != 1)
+    if (!p || size < FIXED + 4 || std::memcmp(p, "TKJS", 4) != 0 || Get16(p + 4) != VERSION)
         return false;
     const uint16_t nameLen = Get16(p + FIXED);
     if (nameLen > size - FIXED - 4)
@@ -81,17 +93,24 @@ bool JobSetup::Read(const void* data, uint32_t size)
     const uint16_t fileLen = Get16(p + fileAt);
     if (fileLen > size - fileAt - 2)
         return false;
+    const Orientation orientation =
+        Get16(p + 6) == ORIENTATION_LANDSCAPE ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
     const int32_t w = Get32(p + 8);
     const int32_t h = Get32(p + 12);
-    const int32_t margin = Get32(p + 16);
-    const int32_t dpi = Get32(p + 20);
-    if (w <= 0 || h <= 0 || w > 100000 || h > 100000 || margin < 0 ||
-        2 * int64_t(margin) >= std::min(w, h) || dpi < 36 || dpi > 4800)
+    const PageMargins margins{Get32(p + 16), Get32(p + 20), Get32(p + 24), Get32(p + 28)};
+    const int32_t dpi = Get32(p + 32);
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000 || dpi < 36 || dpi > 4800)
         return false;
-    m_orientation =
-        Get16(p + 6) == ORIENTATION_LANDSCAPE ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
+    // The margins, as the paper lies, must leave something to print on.
+    const int32_t across = orientation == ORIENTATION_LANDSCAPE ? h : w;
+    const int32_t down = orientation == ORIENTATION_LANDSCAPE ? w : h;
+    if (margins.left < 0 || margins.top < 0 || margins.right < 0 || margins.bottom < 0 ||
+        int64_t(margins.left) + margins.right >= across ||
+        int64_t(margins.top) + margins.bottom >= down)
+        return false;
+    m_orientation = orientation;
     m_paper = Size(w, h);
-    m_margin = margin;
+    m_margins = margins;
     m_resolution = dpi;
     m_printer = String(reinterpret_cast<const char*>(p + FIXED + 2), nameLen);
     m_outputFile = String(reinterpret_cast<const char*>(p + fileAt + 2), fileLen);
@@ -102,5 +121,5 @@ bool operator==(const JobSetup& a, const JobSetup& b)
 {
     return a.m_printer == b.m_printer && a.m_outputFile == b.m_outputFile &&
            a.m_paper == b.m_paper && a.m_orientation == b.m_orientation &&
-           a.m_margin == b.m_margin && a.m_resolution == b.m_resolution;
+           a.m_margins == b.m_margins && a.m_resolution == b.m_resolution;
 }

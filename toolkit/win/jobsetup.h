@@ -11,6 +11,16 @@ enum Orientation : uint16_t
     ORIENTATION_LANDSCAPE = 1
 };
 
+/// The four margins of a page.
+struct PageMargins
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    friend bool operator==(const PageMargins&, const PageMargins&) = default;
+};
+
 /// A printer's settings as one value. It copies to and from a byte block (GetSize, Write,
 /// Read) so that the program can keep and hand it on. An empty printer name means the PDF
 /// printer, which writes the output file.
@@ -30,9 +40,13 @@ public:
     void SetPaperSizePortrait(const Size& size) { m_paper = size; }
     Orientation GetOrientation() const { return m_orientation; }
     void SetOrientation(Orientation orientation) { m_orientation = orientation; }
-    /// The margin the printer cannot print on, each side, tenths of a millimetre.
-    int32_t GetMargin() const { return m_margin; }
-    void SetMargin(int32_t margin) { m_margin = margin; }
+    /// The margins the printer cannot print on, tenths of a millimetre, as the paper lies.
+    const PageMargins& GetMargins() const { return m_margins; }
+    void SetMargins(const PageMargins& margins) { m_margins = margins; }
+    /// The same margin on every side.
+    void SetMargin(int32_t margin) { m_margins = PageMargins{margin, margin, margin, margin}; }
+    /// The paper less the margins, tenths of a millimetre (at least 1 by 1).
+    Size GetPrintableSize() const;
     /// Pixels per inch of the output (default 600).
     int32_t GetResolution() const { return m_resolution; }
     void SetResolution(int32_t dpi) { m_resolution = dpi; }
@@ -52,6 +66,6 @@ private:
     String m_outputFile;
     Size m_paper = Size(2100, 2970);
     Orientation m_orientation = ORIENTATION_PORTRAIT;
-    int32_t m_margin = 0;
+    PageMargins m_margins;
     int32_t m_resolution = 600;
 };

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 /// The key code, the character it types (8-bit Windows-1252, 0 when none) and the repeat
-/// count (0 for a single press; each further auto-repeat adds one). Plain value.
+/// count: how many more presses of the key the event stands for (0 for a press and for each
+/// auto-repeat; more only when the system folded several repeats into one event). Plain value.
 class KeyEvent
 {
 public:

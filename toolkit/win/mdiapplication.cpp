@@ -6,6 +6,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -26,6 +27,12 @@ std::vector<QMdiSubWindow*> Arrangeable(MDIApplication& app)
             if (!sub->isHidden() && !sub->isMinimized())
                 subs.push_back(sub);
     return subs;
+}
+
+// Windows cascade a title bar apart.
+int CascadeStep(const QMdiArea& area)
+{
+    return std::max(8, area.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &area));
 }
 
 void ArrangeInLine(MDIApplication& app, bool horizontal)
@@ -81,10 +88,39 @@ PopupMenu* MDIApplication::GetMDIMenu() const
     return m_mdiMenu;
 }
 
+// Window index of count cascaded ones: each a step further right and down than the one
+// before, all of one size that leaves room for the steps but keeps at least two thirds of the
+// client area; when the steps run out they start again at the top left.
+QRect QtBridge::CascadeSlot(const QMdiArea& area, int count, int index)
+{
+    const QSize room = area.viewport()->size();
+    const int step = CascadeStep(area);
+    const int steps = std::max(0, count - 1);
+    const int width = std::max(room.width() - steps * step, room.width() * 2 / 3);
+    const int height = std::max(room.height() - steps * step, room.height() * 2 / 3);
+    const int cycle =
+        std::max(1, std::min(room.width() - width, room.height() - height) / step + 1);
+    const int offset = (index % cycle) * step;
+    return QRect(offset, offset, width, height);
+}
+
 void MDIApplication::Cascade()
 {
-    if (QMdiArea* area = AreaOf(*this))
-        area->cascadeSubWindows();
+    QMdiArea* area = AreaOf(*this);
+    std::vector<QMdiSubWindow*> subs = Arrangeable(*this);
+    if (!area || subs.empty())
+        return;
+    // The active window comes last, in front of the others.
+    QMdiSubWindow* active = area->activeSubWindow();
+    const auto it = std::find(subs.begin(), subs.end(), active);
+    if (it != subs.end())
+        std::rotate(it, it + 1, subs.end());
+    const int count = int(subs.size());
+    for (int i = 0; i < count; ++i) {
+        subs[size_t(i)]->showNormal();
+        subs[size_t(i)]->setGeometry(QtBridge::CascadeSlot(*area, count, i));
+        subs[size_t(i)]->raise();
+    }
 }
 
 void MDIApplication::Tile()

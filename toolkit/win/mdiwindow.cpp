@@ -26,10 +26,14 @@ MDIWindow::MDIWindow(Window* parent, WinBits style) : SysWin(parent, style, Nati
     client->setFocusPolicy(Qt::StrongFocus);
     QWidget* outer = client;
     if (area) {
+        // The next place of a cascade of the children shown, wholly in the client area.
+        int shown = 0;
+        for (const QMdiSubWindow* other : area->subWindowList())
+            shown += !other->isHidden() && !other->isMinimized();
         QMdiSubWindow* sub = area->addSubWindow(client);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        sub->resize(400, 300);
         sub->hide();
+        sub->setGeometry(QtBridge::CascadeSlot(*area, shown + 1, shown));
         outer = sub;
     } else {
         client->setWindowFlags(Qt::Window);

@@ -185,8 +185,7 @@ void Menu::Impl::FillWindowList()
     windowList.push_back(qmenu->addSeparator());
     for (uint16_t i = 0; i < app->GetWindowCount() && i < 9; ++i) {
         MDIWindow* w = app->GetWindow(i);
-        QAction* a =
-            qmenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + QtBridge::ToQString(w->GetText()));
+        QAction* a = qmenu->addAction(QStringLiteral("&%1 ").arg(i + 1) + QtBridge::GetTitle(*w));
         a->setData(int(WINDOW_LIST_FIRST + i));
         a->setCheckable(true);
         a->setChecked(app->GetActiveWindow() == w);

@@ -73,7 +73,8 @@ int16_t MessBox::Execute()
     static const QMessageBox::Icon ICONS[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
     box.setIcon(ICONS[m_kind < 4 ? m_kind : 0]);
-    box.setWindowTitle(QtBridge::ToQString(m_title));
+    box.setWindowTitle(m_titleIsPath ? QtBridge::PathToQString(m_title)
+                                     : QtBridge::ToQString(m_title));
     box.setText(QtBridge::ToQString(m_message));
     struct Button
     {

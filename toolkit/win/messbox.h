@@ -34,7 +34,17 @@ public:
 
     [[nodiscard]] int16_t Execute();
 
-    void SetText(const String& title) { m_title = title; }
+    void SetText(const String& title)
+    {
+        m_title = title;
+        m_titleIsPath = false;
+    }
+    /// A title that is a file path (the system's bytes): shown as the name reads.
+    void SetPathText(const String& path)
+    {
+        m_title = path;
+        m_titleIsPath = true;
+    }
     const String& GetText() const { return m_title; }
     void SetMessText(const String& message) { m_message = message; }
     const String& GetMessText() const { return m_message; }
@@ -53,6 +63,7 @@ private:
     uint16_t m_resId = 0;
     WinBits m_style = WB_OK;
     String m_title;
+    bool m_titleIsPath = false;
     String m_message;
 };
 

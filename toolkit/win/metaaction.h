@@ -375,6 +375,7 @@ public:
     GDIIconAct() : MetaAction(META_ICON_ACTION) {}
     explicit GDIIconAct(const Point& pt) : MetaAction(META_ICON_ACTION), m_pt(pt) {}
     const Point& GetPoint() const { return m_pt; }
+    void ChangePoint(const Point& p) { m_pt = p; }
     void Execute(OutputDevice&) const override {}
     MetaAction* Clone() const override;
 

@@ -25,6 +25,7 @@ int16_t ModalDialog::Execute()
     run.parent = GetParent();
     int16_t answer = 0;
     m_inExecute = true;
+    ImplCentreOnParent();
     if (InteractionHook::Modal(run, answer)) {
         m_inExecute = false;
         return answer;

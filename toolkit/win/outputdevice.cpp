@@ -23,6 +23,8 @@
 namespace {
 
 int32_t g_screenDpi = 96;
+bool g_fixedTextMetrics = false;
+constexpr int32_t DRAW_LIMIT = 1 << 27;
 // The application font's metrics in screen pixels at 96 dpi; MAP_APPFONT follows them.
 int32_t g_appFontWidth = 6;
 int32_t g_appFontHeight = 14;
@@ -119,6 +121,17 @@ int32_t ToLogic(int32_t px, const Axis& a, bool withOrigin)
         return 0;
     const __int128 logic = RoundDiv(__int128(px) * a.den, a.num);
     return Saturate(logic - (withOrigin ? a.origin : 0));
+}
+
+// v of one map mode as the value of another that lands on the same pixel, rounded once.
+int32_t ToOtherLogic(int32_t v, const Axis& from, const Axis& to, bool withOrigin)
+{
+    if (from.den == 0 || to.num == 0)
+        return 0;
+    const __int128 logic = __int128(v) + (withOrigin ? from.origin : 0);
+    const int32_t value =
+        RoundDiv(logic * from.num * to.den, __int128(from.den) * __int128(to.num));
+    return Saturate(__int128(value) - (withOrigin ? to.origin : 0));
 }
 
 // ---- Qt values ----------------------------------------------------------------------------
@@ -333,8 +346,11 @@ QFont QtBridge::ToQFont(const Font& font, int32_t pixelHeight, int32_t pixelWidt
     q.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     if (pixelWidth > 0 && HaveGui()) {
         const int natural = QFontMetrics(q).averageCharWidth();
+        // Qt's glyph cache fails (and crashes) on glyphs of some thousand pixels: keep a
+        // stretched glyph within about 1000 pixels.
+        const int most = std::clamp(102400 / std::max(1, q.pixelSize()), 100, 4000);
         if (natural > 0)
-            q.setStretch(std::clamp<int>(int(int64_t(pixelWidth) * 100 / natural), 1, 4000));
+            q.setStretch(std::clamp<int>(int(int64_t(pixelWidth) * 100 / natural), 1, most));
     }
     return q;
 }
@@ -380,12 +396,16 @@ struct OutputDevice::Impl
     Axis AxisX(const MapMode& m) const { return MakeAxis(m, DpiX(), false); }
     Axis AxisY(const MapMode& m) const { return MakeAxis(m, DpiY(), true); }
 
+    // Pixels for drawing, kept within a range where Qt's integer geometry cannot overflow
+    // (no device is nearly that large).
+    static int32_t Drawable(int32_t px) { return std::clamp(px, -DRAW_LIMIT, DRAW_LIMIT); }
     Point ToPx(const Point& p) const
     {
-        return Point(ToPixel(p.X(), AxisX(cur.map), true), ToPixel(p.Y(), AxisY(cur.map), true));
+        return Point(Drawable(ToPixel(p.X(), AxisX(cur.map), true)),
+                     Drawable(ToPixel(p.Y(), AxisY(cur.map), true)));
     }
-    int32_t WidthPx(int32_t w) const { return ToPixel(w, AxisX(cur.map), false); }
-    int32_t HeightPx(int32_t h) const { return ToPixel(h, AxisY(cur.map), false); }
+    int32_t WidthPx(int32_t w) const { return Drawable(ToPixel(w, AxisX(cur.map), false)); }
+    int32_t HeightPx(int32_t h) const { return Drawable(ToPixel(h, AxisY(cur.map), false)); }
     // A justified pixel rectangle, or nullopt when the logical one is empty.
     std::optional<Rectangle> ToPxRect(const Rectangle& r) const
     {
@@ -419,10 +439,62 @@ struct OutputDevice::Impl
     int32_t PenWidthPx() const
     {
         const int32_t w = WidthPx(cur.pen.GetWidth());
-        return std::max(1, w);
+        return std::clamp(w, 1, 0xFFFF);
     }
     QFont CurrentQFont() const;
 };
+
+namespace {
+
+// The part of a polygon inside a window of pixels (clipped edge by edge against each side), so
+// that regions of polygons reaching far outside the device stay small: building Qt's polygon
+// regions takes time that grows with the square of their height (and gives up on very large
+// ones). Combining clipped polygons by the even-odd rule gives the same area inside the window.
+QPolygon ClipToWindow(const Polygon& poly, int32_t width, int32_t height)
+{
+    constexpr int32_t LOW = -2;
+    std::vector<QPoint> in, out;
+    for (uint16_t i = 0; i < poly.GetSize(); ++i)
+        in.emplace_back(poly.GetPoint(i).X(), poly.GetPoint(i).Y());
+    for (int side = 0; side < 4 && !in.empty(); ++side) {
+        auto inside = [&](const QPoint& p) {
+            switch (side) {
+            case 0:
+                return p.x() >= LOW;
+            case 1:
+                return p.x() <= width;
+            case 2:
+                return p.y() >= LOW;
+            default:
+                return p.y() <= height;
+            }
+        };
+        auto cross = [&](const QPoint& a, const QPoint& b) {
+            const bool vertical = side < 2;
+            const int64_t edge = side % 2 ? (vertical ? width : height) : LOW;
+            const int64_t a0 = vertical ? a.x() : a.y(), b0 = vertical ? b.x() : b.y();
+            const int64_t a1 = vertical ? a.y() : a.x(), b1 = vertical ? b.y() : b.x();
+            const int64_t other = a1 + (b1 - a1) * (edge - a0) / (b0 - a0);
+            return vertical ? QPoint(int(edge), int(other)) : QPoint(int(other), int(edge));
+        };
+        out.clear();
+        for (size_t i = 0; i < in.size(); ++i) {
+            const QPoint& cur = in[i];
+            const QPoint& prev = in[(i + in.size() - 1) % in.size()];
+            if (inside(cur)) {
+                if (!inside(prev))
+                    out.push_back(cross(prev, cur));
+                out.push_back(cur);
+            } else if (inside(prev)) {
+                out.push_back(cross(prev, cur));
+            }
+        }
+        in.swap(out);
+    }
+    return QPolygon(QList<QPoint>(in.begin(), in.end()));
+}
+
+} // namespace
 
 QRegion OutputDevice::Impl::ToPixelRegion(const Region& region) const
 {
@@ -435,13 +507,22 @@ QRegion OutputDevice::Impl::ToPixelRegion(const Region& region) const
     }
     case REGION_POLYGON:
     case REGION_POLYPOLYGON: {
+        // The device's area, and at least 4096 pixels square, should it grow (a clip region
+        // is made for the drawing that follows it).
+        QSize area(0, 0);
+        if (image)
+            area = image->size();
+        else if (external && external->device())
+            area = QSize(external->device()->width(), external->device()->height());
+        const int32_t width = std::max(area.width(), 4096) + 2;
+        const int32_t height = std::max(area.height(), 4096) + 2;
         QRegion result;
         const PolyPolygon& polys = region.GetPolyPolygon();
         for (uint16_t i = 0; i < polys.Count(); ++i) {
             Polygon px(polys[i].GetSize());
             for (uint16_t k = 0; k < polys[i].GetSize(); ++k)
                 px.SetPoint(ToPx(polys[i].GetPoint(k)), k);
-            result ^= QRegion(ToQPolygon(px), Qt::OddEvenFill);
+            result ^= QRegion(ClipToWindow(px, width, height), Qt::OddEvenFill);
         }
         if (region.HasLimit())
             if (const std::optional<Rectangle> lim = ToPxRect(region.GetLimitRect()))
@@ -574,6 +655,16 @@ void QtBridge::SetResolution(OutputDevice& device, int32_t dpiX, int32_t dpiY)
 OutDevType OutputDevice::GetOutDevType() const
 {
     return m_impl->type;
+}
+
+void OutputDevice::SetFixedTextMetrics(bool on)
+{
+    g_fixedTextMetrics = on;
+}
+
+bool OutputDevice::HasFixedTextMetrics()
+{
+    return g_fixedTextMetrics;
 }
 
 void OutputDevice::SetScreenDPI(int32_t dpi)
@@ -752,6 +843,36 @@ Size OutputDevice::PixelToLogic(const Size& s, const MapMode& m) const
                 ToLogic(s.Height(), m_impl->AxisY(m), false));
 }
 
+namespace {
+
+// v in one map mode to another through the common pixel scale, rounded once.
+int32_t LogicToLogicAxis(int32_t v, const Axis& from, const Axis& to, bool withOrigin)
+{
+    if (from.den == 0 || to.num == 0)
+        return 0;
+    const __int128 logic = __int128(v) + (withOrigin ? from.origin : 0);
+    const int32_t r = RoundDiv(logic * from.num * to.den, __int128(from.den) * to.num);
+    return Saturate(__int128(r) - (withOrigin ? to.origin : 0));
+}
+
+} // namespace
+
+Point OutputDevice::LogicToLogic(const Point& p, const MapMode& from, const MapMode& to)
+{
+    return Point(LogicToLogicAxis(p.X(), MakeAxis(from, g_screenDpi, false),
+                                  MakeAxis(to, g_screenDpi, false), true),
+                 LogicToLogicAxis(p.Y(), MakeAxis(from, g_screenDpi, true),
+                                  MakeAxis(to, g_screenDpi, true), true));
+}
+
+Size OutputDevice::LogicToLogic(const Size& s, const MapMode& from, const MapMode& to)
+{
+    return Size(LogicToLogicAxis(s.Width(), MakeAxis(from, g_screenDpi, false),
+                                 MakeAxis(to, g_screenDpi, false), false),
+                LogicToLogicAxis(s.Height(), MakeAxis(from, g_screenDpi, true),
+                                 MakeAxis(to, g_screenDpi, true), false));
+}
+
 Rectangle OutputDevice::PixelToLogic(const Rectangle& r, const MapMode& m) const
 {
     const Axis ax = m_impl->AxisX(m);
@@ -759,6 +880,18 @@ Rectangle OutputDevice::PixelToLogic(const Rectangle& r, const MapMode& m) const
     return Rectangle(ToLogic(r.Left(), ax, true), ToLogic(r.Top(), ay, true),
                      r.Right() == RECT_EMPTY ? RECT_EMPTY : ToLogic(r.Right(), ax, true),
                      r.Bottom() == RECT_EMPTY ? RECT_EMPTY : ToLogic(r.Bottom(), ay, true));
+}
+
+Point OutputDevice::DeviceLogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const
+{
+    return Point(ToOtherLogic(p.X(), m_impl->AxisX(from), m_impl->AxisX(to), true),
+                 ToOtherLogic(p.Y(), m_impl->AxisY(from), m_impl->AxisY(to), true));
+}
+
+Size OutputDevice::DeviceLogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const
+{
+    return Size(ToOtherLogic(s.Width(), m_impl->AxisX(from), m_impl->AxisX(to), false),
+                ToOtherLogic(s.Height(), m_impl->AxisY(from), m_impl->AxisY(to), false));
 }
 
 int32_t OutputDevice::GetDPIX() const
@@ -891,6 +1024,15 @@ String Part(const String& text, uint16_t index, uint16_t len)
 FontMetric OutputDevice::GetFontMetric() const
 {
     FontMetric m;
+    if (HasFixedTextMetrics()) {
+        const Size size = m_impl->cur.font.GetSize();
+        const int32_t unsized = PixelToLogic(Size(0, (12 * m_impl->DpiY() + 36) / 72)).Height();
+        m.height = std::max<int32_t>(1, size.Height() ? std::abs(size.Height()) : unsized);
+        m.ascent = m.height * 4 / 5;
+        m.descent = m.height - m.ascent;
+        m.averageWidth = std::max(1, size.Width() ? std::abs(size.Width()) : m.height / 2);
+        return m;
+    }
     if (!HaveGui()) {
         // Without a display there are no fonts; estimate so that layouts stay positive.
         const int32_t h = m_impl->cur.font.GetSize().Height();
@@ -914,7 +1056,7 @@ FontMetric OutputDevice::GetFontMetric() const
 Size OutputDevice::GetTextSize(const String& text, uint16_t index, uint16_t len) const
 {
     const String part = Part(text, index, len);
-    if (!HaveGui()) {
+    if (!HaveGui() || HasFixedTextMetrics()) {
         const FontMetric m = GetFontMetric();
         return Size(m.averageWidth * part.Len(), m.height);
     }
@@ -1035,15 +1177,26 @@ void FillBands(QPainter* p, const std::vector<QRect>& bands, const QColor& color
             p->fillRect(r, color);
 }
 
-// The dashes of a horizontal or vertical run of pixels from a to b (inclusive, a <= b).
-void DashRun(std::vector<QRect>& out, int32_t a, int32_t b, int32_t fixed, int32_t width,
-             bool horizontal, const std::vector<int>& pattern, int32_t& phase)
+// The dashes of a horizontal or vertical run of pixels from a to b (inclusive, a <= b), as far
+// as they can reach the painter's device; the phase runs on over the whole run.
+void DashRun(std::vector<QRect>& out, const QPainter* p, int32_t a, int32_t b, int32_t fixed,
+             int32_t width, bool horizontal, const std::vector<int>& pattern, int32_t& phase)
 {
     const int32_t offset = -(width - 1) / 2;
     int32_t total = 0;
     for (int v : pattern)
         total += v * width;
-    for (int32_t pos = a; pos <= b; ++pos, ++phase) {
+    const QPaintDevice* device = p->device();
+    const int64_t extent = device ? (horizontal ? device->width() : device->height()) : 0;
+    const int64_t first = std::max<int64_t>(a, -int64_t(width));
+    const int64_t last = std::min<int64_t>(b, extent + width);
+    auto advance = [&](int64_t n) { phase = int32_t((phase + n % total) % total); };
+    if (first > last) {
+        advance(int64_t(b) - a + 1);
+        return;
+    }
+    advance(first - a);
+    for (int32_t pos = int32_t(first); pos <= last; ++pos, advance(1)) {
         int32_t t = phase % total;
         bool on = true;
         for (size_t i = 0; i < pattern.size(); ++i) {
@@ -1059,6 +1212,7 @@ void DashRun(std::vector<QRect>& out, int32_t a, int32_t b, int32_t fixed, int32
         out.push_back(horizontal ? QRect(pos, fixed + offset, 1, width)
                                  : QRect(fixed + offset, pos, width, 1));
     }
+    advance(int64_t(b) - last);
 }
 
 QPen ToQPen(const Pen& pen, int32_t widthPx)
@@ -1128,7 +1282,7 @@ void OutputDevice::DrawLine(const Point& start, const Point& end)
                                        : QRect(fixed + off, from, w, to - from + 1));
         } else {
             int32_t phase = 0;
-            DashRun(bands, from, to, fixed, w, horizontal, pattern, phase);
+            DashRun(bands, p, from, to, fixed, w, horizontal, pattern, phase);
         }
         FillBands(p, bands, color);
     } else {
@@ -1181,14 +1335,16 @@ void OutputDevice::DrawRect(const Rectangle& rect, uint16_t horzRound, uint16_t 
         // Clockwise from the top left corner, the pattern running on; each pixel once.
         const int32_t c = (w - 1) / 2; // keep the dashes inside: DashRun centres them
         int32_t phase = 0;
-        DashRun(bands, qr.left(), qr.right(), qr.top() + c, w, true, pattern, phase);
+        DashRun(bands, p, qr.left(), qr.right(), qr.top() + c, w, true, pattern, phase);
         if (qr.height() > 2 * w)
-            DashRun(bands, qr.top() + w, qr.bottom() - w, qr.right() - w + 1 + c, w, false, pattern,
-                    phase);
+            DashRun(bands, p, qr.top() + w, qr.bottom() - w, qr.right() - w + 1 + c, w, false,
+                    pattern, phase);
         if (qr.height() > w)
-            DashRun(bands, qr.left(), qr.right(), qr.bottom() - w + 1 + c, w, true, pattern, phase);
+            DashRun(bands, p, qr.left(), qr.right(), qr.bottom() - w + 1 + c, w, true, pattern,
+                    phase);
         if (qr.height() > 2 * w)
-            DashRun(bands, qr.top() + w, qr.bottom() - w, qr.left() + c, w, false, pattern, phase);
+            DashRun(bands, p, qr.top() + w, qr.bottom() - w, qr.left() + c, w, false, pattern,
+                    phase);
     }
     FillBands(p, bands, ToQ(pen.GetColor()));
     m_impl->Drawn();

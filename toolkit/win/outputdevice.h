@@ -100,6 +100,16 @@ public:
     Point PixelToLogic(const Point& p, const MapMode& mapMode) const;
     Size PixelToLogic(const Size& s, const MapMode& mapMode) const;
     Rectangle PixelToLogic(const Rectangle& r, const MapMode& mapMode) const;
+    /// From one map mode to another at the screen resolution, rounded once (halves away from
+    /// zero) rather than through whole pixels, so fine units keep their precision.
+    static Point LogicToLogic(const Point& p, const MapMode& from, const MapMode& to);
+    static Size LogicToLogic(const Size& s, const MapMode& from, const MapMode& to);
+    /// The same at this device's resolution: a point (or length) given in from as the point
+    /// (length) of to that lands on the same spot of this device, in one exact step rounded
+    /// once. Putting the logical (0, 0) of a map mode m at point p of the current mode: m's
+    /// origin becomes DeviceLogicToLogic(p, GetMapMode(), m with origin (0, 0)).
+    Point DeviceLogicToLogic(const Point& p, const MapMode& from, const MapMode& to) const;
+    Size DeviceLogicToLogic(const Size& s, const MapMode& from, const MapMode& to) const;
     /// Pixels per inch of this device.
     int32_t GetDPIX() const;
     int32_t GetDPIY() const;
@@ -125,7 +135,9 @@ public:
 
     // Text, in the current font
     /// The advance width and the cell height (ascent + descent) of the characters
-    /// [index, index + len) of text.
+    /// [index, index + len) of text. With SetFixedTextMetrics on, every font measures
+    /// by its height alone: the cell is the font's height (an unsized font 12 points), every
+    /// character half as wide (or the font's width when it has one), the ascent 4/5.
     Size GetTextSize(const String& text, uint16_t index = 0, uint16_t len = STRING_LEN) const;
     int32_t GetTextHeight() const { return GetFontMetric().height; }
     FontMetric GetFontMetric() const;
@@ -174,10 +186,15 @@ public:
     // Screen resolution used by windows and virtual devices
     static void SetScreenDPI(int32_t dpi);
     static int32_t GetScreenDPI();
-    /// The application font's average character width and height in screen pixels, which
-    /// define MAP_APPFONT (a quarter of the width and an eighth of the height). Set by
-    /// Application::ChangeAppFont.
+    /// The application font's average character width (of the letters A to Z and a to z) and
+    /// height in screen pixels, which define MAP_APPFONT (a quarter of the width and an eighth
+    /// of the height). Set by Application::ChangeAppFont.
     static void SetAppFontMetric(int32_t averageWidthPx, int32_t heightPx);
+    /// On: every font measures by its height alone (see GetTextSize), so that layouts computed
+    /// from text sizes are the same numbers on every machine (tests). Drawing still uses the
+    /// real fonts. Off at start.
+    static void SetFixedTextMetrics(bool on);
+    static bool HasFixedTextMetrics();
 
 protected:
     explicit OutputDevice(OutDevType type);

@@ -16,19 +16,43 @@ struct Preview::Impl
     uint16_t queueSize = 2;
     Link request;
     bool requesting = false;
+    int32_t requestDpi = 0; // the resolution of the page being drawn
     struct Page
     {
         uint16_t number;
+        int32_t dpi;
         bool drawn;
         std::unique_ptr<GDIMetaFile> drawing;
     };
     std::deque<Page> cache;
 
-    Size PrintableTenthMm() const
+    Size PrintableTenthMm() const { return setup.GetPrintableSize(); }
+    /// The page's pixels at a resolution, rounded as a printer of that resolution has them.
+    Size PagePixels(int32_t dpi) const
     {
-        const Size paper = setup.GetPaperSize();
-        const int32_t m = setup.GetMargin();
-        return Size(std::max(1, paper.Width() - 2 * m), std::max(1, paper.Height() - 2 * m));
+        const Size t = PrintableTenthMm();
+        return Size(int32_t((int64_t(t.Width()) * dpi + 127) / 254),
+                    int32_t((int64_t(t.Height()) * dpi + 127) / 254));
+    }
+    /// The whole resolution the page is shown at: the zoom's, or the largest at which the whole
+    /// page fits into window. The page is drawn at that resolution, so that a text is measured
+    /// with the very font it is drawn in and takes the room on screen it takes on paper.
+    int32_t ShownDpi(const Size& window) const
+    {
+        if (zoom.GetNumerator() > 0)
+            return std::max<int32_t>(
+                1, int32_t(std::lround(double(zoom) * OutputDevice::GetScreenDPI())));
+        const Size t = PrintableTenthMm();
+        int32_t dpi = int32_t(std::min(int64_t(window.Width()) * 254 / t.Width(),
+                                       int64_t(window.Height()) * 254 / t.Height()));
+        dpi = std::max<int32_t>(1, dpi);
+        auto fits = [&](int32_t d) {
+            const Size px = PagePixels(d);
+            return px.Width() <= window.Width() && px.Height() <= window.Height();
+        };
+        while (fits(dpi + 1))
+            ++dpi;
+        return dpi;
     }
 };
 
@@ -79,27 +103,14 @@ const Fraction& Preview::GetZoomFactor() const
 
 double Preview::PixelsPerTenthMm() const
 {
-    const Size paper = m_impl->PrintableTenthMm();
-    if (m_impl->zoom.GetNumerator() > 0)
-        return double(m_impl->zoom) * GetScreenDPI() / 254.0;
-    const Size win = Window::GetOutputSizePixel();
-    return std::max(
-        1e-6, std::min(double(win.Width()) / paper.Width(), double(win.Height()) / paper.Height()));
+    return m_impl->ShownDpi(Window::GetOutputSizePixel()) / 254.0;
 }
 
 Size Preview::CalcWindowSizePixel(const Size& area) const
 {
-    const Size paper = m_impl->PrintableTenthMm();
-    if (m_impl->zoom.GetNumerator() > 0) {
-        const double s = double(m_impl->zoom) * GetScreenDPI() / 254.0;
-        return Size(std::min<int32_t>(area.Width(), int32_t(std::lround(paper.Width() * s))),
-                    std::min<int32_t>(area.Height(), int32_t(std::lround(paper.Height() * s))));
-    }
-    // The largest rectangle of the page's shape that fits.
-    const double s =
-        std::min(double(area.Width()) / paper.Width(), double(area.Height()) / paper.Height());
-    return Size(std::max<int32_t>(1, int32_t(paper.Width() * s)),
-                std::max<int32_t>(1, int32_t(paper.Height() * s)));
+    const Size page = m_impl->PagePixels(m_impl->ShownDpi(area));
+    return Size(std::clamp<int32_t>(page.Width(), 1, std::max(1, area.Width())),
+                std::clamp<int32_t>(page.Height(), 1, std::max(1, area.Height())));
 }
 
 Size Preview::GetPaperSize() const
@@ -146,51 +157,46 @@ Size Preview::GetOutputSizePixel() const
 {
     if (!m_impl->requesting)
         return Window::GetOutputSizePixel();
-    const int32_t dpi = m_impl->setup.GetResolution();
-    const Size t = m_impl->PrintableTenthMm();
-    return Size(int32_t((int64_t(t.Width()) * dpi + 127) / 254),
-                int32_t((int64_t(t.Height()) * dpi + 127) / 254));
+    return m_impl->PagePixels(m_impl->requestDpi);
 }
 
 void Preview::Paint(const Rectangle&)
 {
     Impl& d = *m_impl;
+    const int32_t dpi = d.ShownDpi(Window::GetOutputSizePixel());
     auto it = std::find_if(d.cache.begin(), d.cache.end(),
-                           [&](const Impl::Page& p) { return p.number == d.page; });
+                           [&](const Impl::Page& p) { return p.number == d.page && p.dpi == dpi; });
+    Push();
+    ChangeMapMode(MapMode(MAP_PIXEL));
+    ChangeClipRegion();
+    QtBridge::SetResolution(*this, dpi, dpi);
     if (it == d.cache.end()) {
-        // Record the page as the printer would draw it.
-        Impl::Page page{d.page, false, std::make_unique<GDIMetaFile>()};
+        // Record the page as a printer of the shown resolution would draw it.
+        Impl::Page page{d.page, dpi, false, std::make_unique<GDIMetaFile>()};
         page.drawing->ChangePrefMapMode(MapMode(MAP_10TH_MM));
         page.drawing->ChangePrefSize(d.PrintableTenthMm());
-        Push();
-        ChangeMapMode(MapMode(MAP_PIXEL));
-        ChangeClipRegion();
-        const int32_t dpi = d.setup.GetResolution();
-        QtBridge::SetResolution(*this, dpi, dpi);
         d.requesting = true;
+        d.requestDpi = dpi;
         EnableOutput(false);
+        Push();
         page.drawing->Record(*this);
         page.drawn = d.request.Call(this) != 0;
         page.drawing->Stop();
+        Pop();
         EnableOutput(true);
         d.requesting = false;
-        QtBridge::SetResolution(*this, 0, 0);
-        Pop();
         d.cache.push_back(std::move(page));
         while (d.cache.size() > d.queueSize)
             d.cache.pop_front();
         it = d.cache.end() - 1;
     }
-    if (!it->drawn)
-        return;
-    const double s = PixelsPerTenthMm();
-    const Size paper = d.PrintableTenthMm();
-    Push();
-    ChangeMapMode(MapMode(MAP_PIXEL));
-    const Point pos(int32_t(std::lround(-d.offset.X() * s)),
-                    int32_t(std::lround(-d.offset.Y() * s)));
-    const Size size(int32_t(std::lround(paper.Width() * s)),
-                    int32_t(std::lround(paper.Height() * s)));
-    it->drawing->Play(*this, pos, size);
+    if (it->drawn) {
+        // Played at the resolution it was recorded at: only moved, never scaled.
+        const double s = dpi / 254.0;
+        const Point pos(int32_t(std::lround(-d.offset.X() * s)),
+                        int32_t(std::lround(-d.offset.Y() * s)));
+        it->drawing->Play(*this, pos, d.PagePixels(dpi));
+    }
+    QtBridge::SetResolution(*this, 0, 0);
     Pop();
 }

@@ -10,10 +10,12 @@
 
 /// The print preview. It imitates the page of a printer from that printer's job setup. To show
 /// the current page it calls the request-page link (with this Preview*): during that call the
-/// preview is the printer's page (GetOutputSizePixel and the resolution are the printer's), and
-/// what the handler draws is recorded; a result of 0 means no page was drawn. The last pages
+/// preview is the printer's page at the resolution the page is shown at (GetOutputSizePixel and
+/// the resolution are that page's), so that texts are measured with the font they are shown
+/// in; what the handler draws is recorded. A result of 0 means no page was drawn. The last pages
 /// (the page queue size) are kept. Paper size, visible size and page offset are in tenths of a
-/// millimetre. Zoom 1 is the true size on the screen; zoom 0 fits the whole page into the window.
+/// millimetre. Zoom 1 is the true size on the screen; zoom 0 shows the whole page at the largest
+/// whole resolution that fits into the window.
 class Preview : public Window
 {
 public:

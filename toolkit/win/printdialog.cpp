@@ -20,7 +20,7 @@ void ToQt(const JobSetup& s, QPrinter& q)
 {
     if (s.GetPrinterName().IsEmpty()) {
         q.setOutputFormat(QPrinter::PdfFormat);
-        q.setOutputFileName(QString::fromLocal8Bit(s.GetOutputFile().GetStr()));
+        q.setOutputFileName(QtBridge::PathToQString(s.GetOutputFile()));
     } else {
         q.setPrinterName(QtBridge::ToQString(s.GetPrinterName()));
     }
@@ -28,6 +28,9 @@ void ToQt(const JobSetup& s, QPrinter& q)
                                                                      : QPageLayout::Portrait);
     const Size p = s.GetPaperSizePortrait();
     q.setPageSize(QPageSize(QSizeF(p.Width() / 10.0, p.Height() / 10.0), QPageSize::Millimeter));
+    const PageMargins& m = s.GetMargins();
+    q.setPageMargins(QMarginsF(m.left / 10.0, m.top / 10.0, m.right / 10.0, m.bottom / 10.0),
+                     QPageLayout::Millimeter);
 }
 
 void FromQt(const QPrinter& q, JobSetup& s)
@@ -36,11 +39,16 @@ void FromQt(const QPrinter& q, JobSetup& s)
                          ? String()
                          : QtBridge::FromQString(q.printerName()));
     if (q.outputFormat() == QPrinter::PdfFormat)
-        s.SetOutputFile(String(q.outputFileName().toLocal8Bit().constData()));
+        s.SetOutputFile(QtBridge::ResolveShownPath(QtBridge::PathFromQString(q.outputFileName())));
     s.SetOrientation(q.pageLayout().orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE
                                                                             : ORIENTATION_PORTRAIT);
     const QSizeF mm = q.pageLayout().pageSize().size(QPageSize::Millimeter);
     s.SetPaperSizePortrait(Size(int32_t(mm.width() * 10 + 0.5), int32_t(mm.height() * 10 + 0.5)));
+    // The chosen printer's printable area (the dialog keeps the margins within it).
+    const QMarginsF margins = q.pageLayout().margins(QPageLayout::Millimeter);
+    auto tenths = [](double v) { return std::max(0, int32_t(v * 10 + 0.5)); };
+    s.SetMargins(PageMargins{tenths(margins.left()), tenths(margins.top()), tenths(margins.right()),
+                             tenths(margins.bottom())});
 }
 
 // Reports the run to the interaction hook: true when it answered there (result set).

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,7 +14,10 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct Printer::Impl
@@ -40,7 +44,7 @@ namespace {
 QString OutputPath(const JobSetup& setup)
 {
     if (!setup.GetOutputFile().IsEmpty())
-        return QFile::decodeName(setup.GetOutputFile().GetStr());
+        return QtBridge::PathToQString(setup.GetOutputFile());
     return QDir::temp().filePath(QStringLiteral("tabrix-print.pdf"));
 }
 
@@ -56,13 +60,57 @@ std::unique_ptr<QPrinter> MakeQPrinter(const JobSetup& setup)
     }
     q->setResolution(setup.GetResolution());
     const Size paper = setup.GetPaperSizePortrait();
-    const double margin = setup.GetMargin() / 10.0;
+    const PageMargins& m = setup.GetMargins();
     q->setPageLayout(QPageLayout(
         QPageSize(QSizeF(paper.Width() / 10.0, paper.Height() / 10.0), QPageSize::Millimeter),
         setup.GetOrientation() == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait,
-        QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter));
+        QMarginsF(m.left / 10.0, m.top / 10.0, m.right / 10.0, m.bottom / 10.0),
+        QPageLayout::Millimeter));
     return q;
+}
+
+PageMargins ToTenthMm(const QMarginsF& mm)
+{
+    auto tenths = [](double v) { return std::max(0, int32_t(std::lround(v * 10))); };
+    return PageMargins{tenths(mm.left()), tenths(mm.top()), tenths(mm.right()),
+                       tenths(mm.bottom())};
+}
+
+// The setup a printer starts with, as the print system has it: a system printer's default
+// paper and its printable area; for the PDF printer its default margins, which do not change
+// from printer to printer (asked once).
+JobSetup SystemJobSetup(const String& printerName)
+{
+    JobSetup setup;
+    setup.SetPrinterName(printerName);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return setup;
+    static std::optional<PageMargins> pdfMargins;
+    if (printerName.IsEmpty() && pdfMargins) {
+        setup.SetMargins(*pdfMargins);
+        return setup;
+    }
+    QPrinter q(QPrinter::HighResolution);
+    if (printerName.IsEmpty())
+        q.setOutputFormat(QPrinter::PdfFormat);
+    else
+        q.setPrinterName(QtBridge::ToQString(printerName));
+    const QPageLayout layout = q.pageLayout();
+    if (!layout.isValid())
+        return setup;
+    if (!printerName.IsEmpty()) {
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        setup.SetPaperSizePortrait(
+            Size(int32_t(std::lround(std::min(mm.width(), mm.height()) * 10)),
+                 int32_t(std::lround(std::max(mm.width(), mm.height()) * 10))));
+        setup.SetOrientation(layout.orientation() == QPageLayout::Landscape ? ORIENTATION_LANDSCAPE
+                                                                            : ORIENTATION_PORTRAIT);
+    }
+    setup.SetMargins(ToTenthMm(layout.margins(QPageLayout::Millimeter)));
+    if (printerName.IsEmpty())
+        pdfMargins = setup.GetMargins();
+    return setup;
 }
 
 int32_t TenthMmToPixel(int32_t v, int32_t dpi)
@@ -72,14 +120,13 @@ int32_t TenthMmToPixel(int32_t v, int32_t dpi)
 
 } // namespace
 
-Printer::Printer() : OutputDevice(OUTDEV_PRINTER), m_impl(std::make_unique<Impl>())
-{
-    QtBridge::SetResolution(*this, m_impl->setup.GetResolution(), m_impl->setup.GetResolution());
-}
+Printer::Printer() : Printer(String()) {}
 
-Printer::Printer(const String& printerName) : Printer()
+Printer::Printer(const String& printerName)
+    : OutputDevice(OUTDEV_PRINTER), m_impl(std::make_unique<Impl>())
 {
-    m_impl->setup.SetPrinterName(printerName);
+    m_impl->setup = SystemJobSetup(printerName);
+    QtBridge::SetResolution(*this, m_impl->setup.GetResolution(), m_impl->setup.GetResolution());
 }
 
 Printer::~Printer()
@@ -152,15 +199,16 @@ Size Printer::GetPaperSizePixel() const
 
 Point Printer::GetPageOffsetPixel() const
 {
-    const int32_t m = TenthMmToPixel(m_impl->setup.GetMargin(), m_impl->setup.GetResolution());
-    return Point(m, m);
+    const PageMargins& m = m_impl->setup.GetMargins();
+    const int32_t dpi = m_impl->setup.GetResolution();
+    return Point(TenthMmToPixel(m.left, dpi), TenthMmToPixel(m.top, dpi));
 }
 
 Size Printer::GetOutputSizePixel() const
 {
-    const Size paper = GetPaperSizePixel();
-    const Point off = GetPageOffsetPixel();
-    return Size(paper.Width() - 2 * off.X(), paper.Height() - 2 * off.Y());
+    const Size printable = m_impl->setup.GetPrintableSize();
+    const int32_t dpi = m_impl->setup.GetResolution();
+    return Size(TenthMmToPixel(printable.Width(), dpi), TenthMmToPixel(printable.Height(), dpi));
 }
 
 void Printer::SetPageQueueSize(uint16_t pages)

@@ -3,8 +3,16 @@
 #include "toolkit/tools/string.h"
 #include "toolkit/win/color.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QString>
+
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +56,70 @@ String QtBridge::FromQString(const QString& text)
         result.Append(ToCp1252(c.unicode()));
     }
     return result;
+}
+
+QString QtBridge::PathToQString(const String& path)
+{
+    return QFile::decodeName(QByteArray(path.GetStr(), path.Len()));
+}
+
+String QtBridge::PathFromQString(const QString& shown)
+{
+    const QByteArray bytes = QFile::encodeName(shown);
+    return String(bytes.constData(), uint16_t(std::min<qsizetype>(bytes.size(), STRING_MAXLEN)));
+}
+
+namespace {
+
+const char SHOWN_UNREADABLE[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
+// The names in a directory that read as name does, other than name itself.
+std::vector<std::string> NamesShownAs(const std::string& dir, const std::string& name)
+{
+    std::vector<std::string> found;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return found;
+    const QString shown = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+    while (const dirent* entry = readdir(d)) {
+        const std::string other = entry->d_name;
+        if (other != name &&
+            QFile::decodeName(QByteArray(other.data(), qsizetype(other.size()))) == shown)
+            found.push_back(other);
+    }
+    closedir(d);
+    return found;
+}
+
+} // namespace
+
+// Qt reads a file name through UTF-8 and shows each byte that is no UTF-8 as U+FFFD, so the
+// name its file dialog answers with names no file; the folder is read again for the bytes.
+String QtBridge::ResolveShownPath(const String& path)
+{
+    const std::string bytes(path.GetStr(), path.Len());
+    struct stat st;
+    if (bytes.find(SHOWN_UNREADABLE) == std::string::npos || lstat(bytes.c_str(), &st) == 0)
+        return path;
+    std::string resolved; // the parts done so far, each followed by its "/"
+    size_t pos = 0;
+    for (;;) {
+        const size_t slash = bytes.find('/', pos);
+        std::string part = bytes.substr(pos, slash == std::string::npos ? slash : slash - pos);
+        if (part.find(SHOWN_UNREADABLE) != std::string::npos &&
+            lstat((resolved + part).c_str(), &st) != 0) {
+            const std::vector<std::string> found =
+                NamesShownAs(resolved.empty() ? std::string(".") : resolved, part);
+            if (found.size() == 1) // of two that read alike neither is taken
+                part = found[0];
+        }
+        resolved += part;
+        if (slash == std::string::npos)
+            break;
+        resolved += '/';
+        pos = slash + 1;
+    }
+    return String(resolved.data(), uint16_t(std::min<size_t>(resolved.size(), STRING_MAXLEN)));
 }
 
 QString QtBridge::ToMnemonicText(const String& text)

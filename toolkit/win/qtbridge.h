@@ -12,8 +12,10 @@ class QImage;
 class QPainter;
 class QRegion;
 class QString;
+class QStyle;
 class QWidget;
 class QMdiArea;
+class QRect;
 class QMenuBar;
 class QKeyEvent;
 
@@ -38,6 +40,20 @@ public:
     static String FromQString(const QString& text);
     /// A label with "~" before its mnemonic letter as Qt writes it ("&"; a real "&" doubled).
     static QString ToMnemonicText(const String& text);
+
+    // File paths are the system's bytes in the program (DirEntry) and shown text in Qt; these
+    // are the one place where they meet (qtbridge.cpp)
+    /// The path as it reads: UTF-8, a byte that is no UTF-8 shown as U+FFFD.
+    static QString PathToQString(const String& path);
+    /// The bytes of a path as Qt shows it (a file dialog's answer): its UTF-8. Where Qt showed
+    /// bytes that are no UTF-8 as U+FFFD, ResolveShownPath finds the real ones.
+    static String PathFromQString(const QString& shown);
+    /// A path that does not exist but shows U+FFFD where a file name of its folder has bytes
+    /// that are no UTF-8 becomes that file's real name, when exactly one file of the folder
+    /// reads so; any other path is returned as it is.
+    static String ResolveShownPath(const String& path);
+    /// The style of the system's controls (desktopstyle.cpp); the application owns it.
+    static QStyle* CreateStyle();
     static QColor ToQColor(const Color& color);
     static Color FromQColor(const QColor& color);
 
@@ -73,6 +89,8 @@ public:
     /// shows the window's image (else Qt paints it).
     static void AttachWidget(Window& window, QWidget* outer, QWidget* client, bool canvas);
     static QWidget* GetWidget(const Window* window);
+    /// The window's title as Qt shows it (a path title as it reads).
+    static QString GetTitle(const Window& window);
     /// True when the window's output area shows its image (drawn by the program, not by Qt).
     static bool IsCanvas(const Window& window);
     /// The window a widget belongs to, or nullptr.
@@ -81,6 +99,9 @@ public:
     /// client area; workwindow.cpp).
     static void ChildGeometryChanged(Window& parent);
     static QMdiArea* GetMDIArea(WorkWindow& frame);
+    /// Where window index of count cascaded MDI children goes (mdiapplication.cpp); a new
+    /// child takes the next such place.
+    static QRect CascadeSlot(const QMdiArea& area, int count, int index);
     /// The image a device draws into (nullptr when none); the open painter is ended first.
     static const QImage* GetImage(const OutputDevice& device);
     /// The widget children of the window are placed in (the client area).
@@ -90,8 +111,12 @@ public:
     static QKeyEvent* GetCurrentKeyEvent();
     /// Delivers an event to the widget's own Qt handling (no Toolkit handlers).
     static void DeliverNative(QWidget* widget, QEvent* event);
+    /// Sets how deep native deliveries are nested and returns the old depth: a loop run from
+    /// inside one (a dialog opened by a button's click) sets 0, so that its events reach the
+    /// window handlers again.
+    static int ExchangeNativeDepth(int depth);
     /// Keys: Qt to Toolkit (false for keys that are only a modifier) and back.
-    static bool ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRepeat = true);
+    static bool ToKeyEvent(const QKeyEvent& event, KeyEvent& result);
     static int ToQtKey(uint16_t code);
     static int ToQtModifiers(uint16_t modifiers);
 

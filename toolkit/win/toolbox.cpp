@@ -237,7 +237,9 @@ void ToolBox::Paint(const Rectangle&)
         if (item.separator)
             continue;
         const Rectangle r = GetItemRect(item.id);
-        const bool down = item.checked || (m_impl->pressed == item.id && m_impl->inside);
+        // A disabled button stands up whatever its check mark says: it shows no state.
+        const bool down = !(item.bits & TIB_DISABLED) &&
+                          (item.checked || (m_impl->pressed == item.id && m_impl->inside));
         DrawFace(*this, r, down);
         const int32_t shift = down ? 1 : 0;
         if (!item.bitmap.IsEmpty()) {

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QStyleFactory>
 
 #include <memory>
 #include <string>
@@ -17,24 +16,13 @@ namespace {
 
 constexpr size_t MAX_WORDS = 40;
 
-std::vector<std::string> SplitWords(int argc, char** argv)
+// The words as the system hands them over, at most MAX_WORDS: the shell has split the line
+// already, and a word (a file name) keeps its blanks and its bytes, whatever they are.
+std::vector<std::string> TakeWords(int argc, char** argv)
 {
-    std::string line;
-    for (int i = 0; i < argc && argv[i]; ++i) {
-        if (i)
-            line += ' ';
-        line += argv[i];
-    }
     std::vector<std::string> words;
-    size_t pos = 0;
-    while (words.size() < MAX_WORDS) {
-        pos = line.find_first_not_of(' ', pos);
-        if (pos == std::string::npos)
-            break;
-        const size_t end = line.find(' ', pos);
-        words.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        pos = end;
-    }
+    for (int i = 0; i < argc && argv[i] && words.size() < MAX_WORDS; ++i)
+        words.emplace_back(argv[i]);
     return words;
 }
 
@@ -47,7 +35,7 @@ int ToolkitMain(int argc, char** argv)
     if (!QCoreApplication::instance()) {
         owned = std::make_unique<QApplication>(qtArgc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(QtBridge::CreateStyle());
         QApplication::setFont(QtBridge::ToScreenQFont(Font(String("MS Sans Serif"), Size(0, 12))));
     }
     Application* app = GetpApp();
@@ -57,7 +45,7 @@ int ToolkitMain(int argc, char** argv)
         (void)box.Execute();
         return 1;
     }
-    std::vector<std::string> words = SplitWords(owned ? qtArgc : argc, argv);
+    std::vector<std::string> words = TakeWords(owned ? qtArgc : argc, argv);
     std::vector<char*> pointers;
     for (std::string& w : words)
         pointers.push_back(w.data());

@@ -3,6 +3,7 @@
 #include "toolkit/win/dialog.h"
 #include "toolkit/win/qtbridge.h"
 #include "toolkit/win/resource.h"
+#include "toolkit/win/scrollbar.h"
 #include "toolkit/win/syswin.h"
 
 #include <QApplication>
@@ -17,9 +18,11 @@
 #include <QPointer>
 #include <QRegion>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,12 +35,14 @@ QMouseEvent* g_currentMouse = nullptr;
 int g_nativeDepth = 0;
 // Events being handled by window handlers right now (nested).
 int g_dispatchDepth = 0;
-// Auto-repeat counting: Qt only says whether a press repeats.
-int g_lastRepeatKey = 0;
-uint16_t g_repeatCount = 0;
 // The last mouse position and buttons seen (the platform's own may lag behind events).
 QPoint g_lastGlobal;
 Qt::MouseButtons g_buttons;
+// Wheel turns not yet worth a line, in 120ths of a line, and the bar they belong to.
+int g_wheelRest = 0;
+const ScrollBar* g_wheelBar = nullptr;
+// Lines a notch of the wheel (120 eighths of a degree) scrolls.
+const int WHEEL_LINES = 3;
 
 const QEvent::Type PAINT_REQUEST = QEvent::Type(QEvent::User + 101);
 
@@ -156,6 +161,7 @@ struct Window::Impl
     Size reportedSize = Size(-1, -1);
     Point reportedPos = Point(INT32_MIN, INT32_MIN);
     String text;
+    bool textIsPath = false; // the title is a file path: the system's bytes
     Pointer pointer;
     const ResDialog* resDialog = nullptr;
     int dispatchDepth = 0;
@@ -185,6 +191,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Window::Impl* m_impl;
@@ -205,6 +212,7 @@ private:
     bool OuterEvent(QEvent* event);
     bool Mouse(QMouseEvent* event);
     bool Key(QKeyEvent* event);
+    bool Wheel(QWheelEvent* event);
 
     Window::Impl* m_impl;
 };
@@ -218,6 +226,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region())
         p.drawImage(r, m_impl->image, r);
+}
+
+bool CanvasWidget::event(QEvent* event)
+{
+    // Normally the bridge takes the request; one that slipped past it must still paint, or
+    // the window would wait for it for good.
+    if (event->type() == PAINT_REQUEST) {
+        if (m_impl)
+            m_impl->ProcessPaint();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Window::Impl::SchedulePaint()
@@ -329,7 +349,9 @@ void Window::Impl::CheckMove()
 
 bool WindowBridge::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_impl || g_nativeDepth > 0)
+    // A native delivery's events stay with the widgets, except that the focus may move on
+    // from them (Tab in a system control): the window with the focus must follow.
+    if (!m_impl || (g_nativeDepth > 0 && event->type() != QEvent::FocusIn))
         return false;
     Window::Impl* impl = m_impl;
     Window* self = impl->self;
@@ -358,6 +380,9 @@ bool WindowBridge::ClientEvent(QEvent* event)
         return Mouse(static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
         return Key(static_cast<QKeyEvent*>(event));
+    case QEvent::Wheel:
+        // The system's controls turn their own wheel.
+        return m_impl->canvas && Wheel(static_cast<QWheelEvent*>(event));
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason &&
@@ -462,6 +487,37 @@ bool WindowBridge::Mouse(QMouseEvent* event)
     return true;
 }
 
+// The wheel over a window turns the nearest scroll bar of its direction: one of the window's
+// own children, else of its parent's, and so on up. Each line goes through the bar's links as
+// a click on its arrow would.
+bool WindowBridge::Wheel(QWheelEvent* event)
+{
+    const QPoint angle = event->angleDelta();
+    const bool vertical = std::abs(angle.y()) >= std::abs(angle.x());
+    const int turn = vertical ? angle.y() : angle.x();
+    ScrollBar* bar = nullptr;
+    for (Window* w = m_impl->self; w && !bar; w = w->GetParent())
+        for (uint16_t i = 0; i < w->GetChildCount() && !bar; ++i) {
+            auto* candidate = dynamic_cast<ScrollBar*>(w->GetChild(i));
+            if (candidate && candidate->IsVisible() && candidate->IsEnabled() &&
+                ((candidate->GetStyle() & WB_HORZ) != 0) != vertical)
+                bar = candidate;
+        }
+    if (!bar || turn == 0)
+        return bar != nullptr;
+    if (bar != g_wheelBar) {
+        g_wheelBar = bar;
+        g_wheelRest = 0;
+    }
+    g_wheelRest += turn * WHEEL_LINES;
+    const int lines = g_wheelRest / 120;
+    g_wheelRest -= lines * 120;
+    // Forward, away from the user, goes up (or left).
+    for (int i = 0; i < std::abs(lines); ++i)
+        bar->DoScrollAction(lines > 0 ? SCROLL_LINEUP : SCROLL_LINEDOWN);
+    return true;
+}
+
 bool WindowBridge::Key(QKeyEvent* event)
 {
     if (!m_impl->client->isEnabled())
@@ -476,7 +532,7 @@ bool WindowBridge::Key(QKeyEvent* event)
     return true;
 }
 
-bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRepeat)
+bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result)
 {
     const int key = event.key();
     if (IsModifierKey(key))
@@ -505,14 +561,10 @@ bool QtBridge::ToKeyEvent(const QKeyEvent& event, KeyEvent& result, bool countRe
     }
     if (code == 0 && ch == 0)
         return false;
-    if (countRepeat) {
-        if (event.isAutoRepeat() && key == g_lastRepeatKey)
-            ++g_repeatCount;
-        else
-            g_repeatCount = 0;
-        g_lastRepeatKey = key;
-    }
-    result = KeyEvent(ch, KeyCode(uint16_t(code | mods)), event.isAutoRepeat() ? g_repeatCount : 0);
+    // Every auto-repeat the platform sends is one key; only presses it folded into this event
+    // count as repeats.
+    const int folded = std::clamp(event.count() - 1, 0, int(UINT16_MAX));
+    result = KeyEvent(ch, KeyCode(uint16_t(code | mods)), uint16_t(folded));
     return true;
 }
 
@@ -557,6 +609,13 @@ void QtBridge::DeliverNative(QWidget* widget, QEvent* event)
     --g_nativeDepth;
 }
 
+int QtBridge::ExchangeNativeDepth(int depth)
+{
+    const int old = g_nativeDepth;
+    g_nativeDepth = depth;
+    return old;
+}
+
 // ---- Construction -------------------------------------------------------------------------
 
 QWidget* QtBridge::CreateCanvas(Window& window, QWidget* parent)
@@ -588,6 +647,12 @@ void QtBridge::AttachWidget(Window& window, QWidget* outer, QWidget* client, boo
 QWidget* QtBridge::GetWidget(const Window* window)
 {
     return window ? window->m_impl->outer.data() : nullptr;
+}
+
+QString QtBridge::GetTitle(const Window& window)
+{
+    const Window::Impl& impl = *window.m_impl;
+    return impl.textIsPath ? PathToQString(impl.text) : ToQString(impl.text);
 }
 
 bool QtBridge::IsCanvas(const Window& window)
@@ -645,6 +710,8 @@ Window::~Window()
 {
     if (g_capture == this)
         ReleaseMouse();
+    if (g_wheelBar == this)
+        g_wheelBar = nullptr;
     if (g_focus == this)
         g_focus = nullptr;
     if (m_impl->parent) {
@@ -768,8 +835,17 @@ void Window::ToTop()
 void Window::SetText(const String& text)
 {
     m_impl->text = text;
+    m_impl->textIsPath = false;
     if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
-        m_impl->outer->setWindowTitle(QtBridge::ToQString(text));
+        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
+}
+
+void Window::SetPathText(const String& path)
+{
+    SetText(path);
+    m_impl->textIsPath = true;
+    if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
+        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
 }
 
 String Window::GetText() const

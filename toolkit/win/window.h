@@ -56,6 +56,9 @@ public:
     /// Above its siblings.
     void ToTop();
     virtual void SetText(const String& text);
+    /// A title that is a file path (the system's bytes, not Windows-1252): shown as the name
+    /// reads, whatever its characters; GetText gives the path.
+    void SetPathText(const String& path);
     virtual String GetText() const;
 
     // Placement, pixels. A top-level window is placed by the area inside the system's title bar

@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,7 +63,8 @@ void TestInput::Key(Window& window, uint16_t code, char ch)
     SendKey(QtBridge::GetClientWidget(&window), code, ch);
 }
 
-void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats)
+void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repeats,
+                          uint16_t presses)
 {
     QWidget* widget = QtBridge::GetClientWidget(&window);
     if (!widget)
@@ -68,7 +73,7 @@ void TestInput::KeyRepeat(Window& window, uint16_t code, char ch, uint16_t repea
     const QString text = ch ? QtBridge::ToQString(String(ch)) : QString();
     const Qt::KeyboardModifiers mods = ToMods(code & KEY_MODTYPE);
     for (uint16_t i = 0; i <= repeats; ++i) {
-        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text, i > 0, i > 0 ? presses : 1);
         QApplication::sendEvent(widget, &press);
     }
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -99,6 +104,45 @@ void TestInput::KeyToFocus(uint16_t code, char ch)
 {
     if (Window* focus = Window::GetFocusWindow())
         SendKey(QtBridge::GetClientWidget(focus), code, ch);
+}
+
+void TestInput::KeyToSystemDialog(uint16_t code, char ch)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog)
+        return;
+    SendKey(dialog->focusWidget() ? dialog->focusWidget() : dialog, code, ch);
+}
+
+void TestInput::KeyToFocusWidget(uint16_t code, char ch)
+{
+    SendKey(QApplication::focusWidget(), code, ch);
+}
+
+bool TestInput::ClickLink(const String& text)
+{
+    const QString wanted = QtBridge::ToQString(text);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* browser = qobject_cast<QTextBrowser*>(widget);
+        if (!browser || !browser->isVisible())
+            continue;
+        QTextCursor found = browser->document()->find(wanted);
+        while (!found.isNull() && !found.charFormat().isAnchor())
+            found = browser->document()->find(wanted, found);
+        if (found.isNull())
+            continue;
+        QTextCursor start(browser->document());
+        start.setPosition(found.selectionStart());
+        browser->setTextCursor(start);
+        browser->ensureCursorVisible();
+        const QRect caret = browser->cursorRect(start);
+        const QPoint at(caret.left() + 2, caret.center().y());
+        if (browser->anchorAt(at).isEmpty())
+            continue;
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+    return false;
 }
 
 void TestInput::MouseDown(Window& window, const Point& pos, uint16_t buttons, uint16_t modifiers)
@@ -133,6 +177,18 @@ void TestInput::Click(Window& window, const Point& pos, uint16_t buttons)
 {
     MouseDown(window, pos, buttons);
     MouseUp(window, pos, buttons);
+}
+
+void TestInput::Wheel(Window& window, const Point& pos, int32_t angle, bool horizontal)
+{
+    QWidget* client = QtBridge::GetClientWidget(&window);
+    if (!client)
+        return;
+    const QPoint local(pos.X(), pos.Y());
+    const QPoint delta = horizontal ? QPoint(angle, 0) : QPoint(0, angle);
+    QWheelEvent event(local, client->mapToGlobal(local), QPoint(), delta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &event);
 }
 
 void TestInput::DoubleClick(Window& window, const Point& pos)

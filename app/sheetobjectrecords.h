@@ -1,0 +1,35 @@
+#pragma once
+// The document records of the sheet's objects: charts read into the grid pane and written
+// from it.
+#include "files/docobjecthandler.h"
+
+class CellWindow;
+class SheetModel;
+class Window;
+
+/// Reads REC_CHART records into new charts on the grid pane and writes the pane's objects,
+/// in the order of its list, for one load or save of the program's own document. Embedded
+/// objects are not built yet: their records end the reading, and there are none to write.
+class SheetObjectRecords : public DocObjectHandler
+{
+public:
+    /// pane receives and holds the objects, sheet is the pane's model; boxParent carries the
+    /// info boxes of failures. All three outlive this.
+    SheetObjectRecords(CellWindow& pane, SheetModel& sheet, Window* boxParent);
+
+    /// A chart at its anchor and offset, hidden until the pane places it; the used area grows
+    /// by its anchor cell. False when the record is cut short or no chart can be made ("Diawin
+    /// new failed").
+    bool ReadChart(ByteReader& in) override;
+    bool ReadEmbeddedObject(ByteReader& in) override;
+    /// A chart record for each chart; an object of the base type gets an "OT_BASE" box and no
+    /// record.
+    bool WriteObjects(ByteWriter& out) override;
+
+private:
+    void ShowInfo(const char* text);
+
+    CellWindow& m_pane;
+    SheetModel& m_sheet;
+    Window* m_boxParent;
+};
