@@ -121,25 +121,6 @@ void Cell::ResetDisplayFormat(const International& international)
     state.ready = true;
 }
 
-void Cell::Assign(const Cell& other)
-{
-    if (&other == this)
-        return;
-    // The copy gets no code; releasing ours first means overwriting a formula cannot leak it.
-    // (The flags and the length ReleaseCode would set are overwritten below.)
-    if (code)
-        DropCode();
-    format = other.format;
-    horzAlign = other.horzAlign;
-    vertAlign = other.vertAlign;
-    decimals = other.decimals;
-    value.Assign(other.value);
-    flags = other.flags;
-    codeLength = other.codeLength;
-    font = other.font;
-    frame = other.frame;
-}
-
 void Cell::AssignAt(const Cell& other, const Pair& pos)
 {
     Assign(other);

@@ -163,7 +163,32 @@ struct Cell
     // Copying; neither copies code, and both release this record's own code first
     /// Every attribute, a deep copy of the value, the whole flag byte and the code length word;
     /// the position stays. Assigning a record to itself changes nothing.
-    void Assign(const Cell& other);
+    void Assign(const Cell& other)
+    {
+        if (&other == this)
+            return;
+        // The copy gets no code; releasing ours first means overwriting a formula cannot leak
+        // it. (The flags and the length ReleaseCode would set are overwritten below.)
+        if (code)
+            DropCode();
+        format = other.format;
+        horzAlign = other.horzAlign;
+        vertAlign = other.vertAlign;
+        decimals = other.decimals;
+        value.Assign(other.value);
+        flags = other.flags;
+        codeLength = other.codeLength;
+        font = other.font;
+        frame = other.frame;
+    }
+    /// Assign at a position given as column and row: what a slot becoming a cell takes from
+    /// the record that governs it.
+    void AssignAt(const Cell& other, int32_t atColumn, int32_t atRow)
+    {
+        Assign(other);
+        column = int16_t(atColumn);
+        row = int16_t(atRow);
+    }
     /// Assign, then the position becomes (pos.A() column, pos.B() row).
     void AssignAt(const Cell& other, const Pair& pos);
     /// Exchanges everything but the position with other: attributes, value, flags, code

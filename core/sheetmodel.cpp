@@ -159,7 +159,7 @@ void SheetModel::MakePresent(Cell& cell, CellBlock& block, int32_t column, int32
         if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
             governing = columnDefault;
     }
-    cell.AssignAt(*governing, Pair(column, row));
+    cell.AssignAt(*governing, column, row);
     cell.flags |= CF_PRESENT;
     ++block.presentCount;
     // Every cell that exists lies in the used area: ranges, printing, export and the line

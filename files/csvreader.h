@@ -37,8 +37,10 @@ public:
                             double& number);
 
 private:
-    /// Stores m_field at (m_column, m_row) and moves to the next column.
-    bool StoreField();
+    /// Stores the field at (m_column, m_row) and moves to the next column.
+    bool StoreField(const char* field, size_t length);
+    /// Adds the characters to m_field, up to the longest text.
+    void Gather(const uint8_t* from, const uint8_t* to);
     void PlaceField();
     void SkipEmptyField();
     void NextRow();
@@ -46,7 +48,7 @@ private:
     ByteReader m_in;
     SheetModel& m_sheet;
     CsvSeparators m_separators;
-    std::string m_field;
+    std::string m_field; // a field gathered from pieces, without its dropped characters
     int32_t m_column = 0;
     int32_t m_row = 0;
     bool m_sheetFull = false;
