@@ -702,10 +702,10 @@ template <class Visit> void ForEachFormula(SheetModel& sheet, Visit visit)
 // Every formula cell in the store's order: by block key, that is bands of 32 rows from the
 // top, within a band blocks of 8 columns from the left, each block row by row. A cell that a
 // formula computed on demand earlier in the pass is not computed again.
-int16_t RecomputeSheet(SheetModel& sheet)
+int16_t RecomputeSheet(SheetModel& sheet, const Link& pulse)
 {
-    if (!InitEvaluator())
-        return 0;
+    if (g_eval.sheet || !InitEvaluator())
+        return 0; // one recalculation at a time: the evaluator's state is the program's
     g_eval.sheet = &sheet;
     g_eval.circular = false;
     // A state left by code outside a recalculation (a chart or a file writer reading an ERROR
@@ -721,7 +721,12 @@ int16_t RecomputeSheet(SheetModel& sheet)
         ForEachFormula(sheet, [](Cell* cell) { cell->pass = 0; });
         evaluator_detail::g_pass = sheet.NextRecalcPass();
     }
-    ForEachFormula(sheet, [](Cell* cell) {
+    uint32_t sincePulse = 0;
+    ForEachFormula(sheet, [&](Cell* cell) {
+        if (++sincePulse == RECALC_PULSE_CELLS) {
+            sincePulse = 0;
+            pulse.Call(nullptr); // nothing runs or waits here
+        }
         if (IsComputedInPass(*cell))
             return;
         SetPassFlags(*cell, CF_COMPUTING, 0);

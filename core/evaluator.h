@@ -12,6 +12,7 @@
 // starts again from its first byte. So a chain of any length needs no native stack.
 #include "core/cell.h"
 #include "core/cellvalue.h"
+#include "toolkit/tools/link.h"
 #include "toolkit/tools/rectangle.h"
 
 #include <array>
@@ -36,8 +37,13 @@ extern const std::array<OpcodeHandler, 256> OpcodeTable;
 /// meets a formula not computed yet has that one computed first and then starts again. Code
 /// that fails FormulaCode::Validate never runs: its cell's value becomes ERROR, its bytes stay.
 /// A cell without code counts as computed, whatever its flags. Starts with a clean state word,
-/// so a state left by code outside a recalculation changes nothing. Always returns 0.
-int16_t RecomputeSheet(SheetModel& sheet);
+/// so a state left by code outside a recalculation changes nothing. pulse, when set, is called
+/// between two formula cells every RECALC_PULSE_CELLS cells (a window lets its message loop
+/// run there; nothing may change the sheet's cells meanwhile). A call made while a
+/// recalculation runs (from such a pulse) computes nothing. Always returns 0.
+int16_t RecomputeSheet(SheetModel& sheet, const Link& pulse = Link());
+/// Formula cells between two pulses of RecomputeSheet.
+constexpr uint32_t RECALC_PULSE_CELLS = 1024;
 /// True when the last RecomputeSheet met a reference to a cell being computed.
 bool IsCircular();
 /// Runs the current cell's code from the instruction pointer, then every waiting cell. Only

@@ -119,6 +119,7 @@ void CsvReader::SkipEmptyField()
 
 void CsvReader::NextRow()
 {
+    m_pulse.Step();
     m_column = 0;
     m_row = std::min(m_row + 1, MAX_ROWS);
 }

@@ -3,6 +3,7 @@
 #include "files/bytereader.h"
 #include "files/csvseparators.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,9 @@ public:
     static bool ParseNumber(const char* field, size_t length, const CsvSeparators& separators,
                             double& number);
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     /// Stores the field at (m_column, m_row) and moves to the next column.
     bool StoreField(const char* field, size_t length);
@@ -52,5 +56,6 @@ private:
     int32_t m_column = 0;
     int32_t m_row = 0;
     bool m_sheetFull = false;
+    FilterPulse m_pulse{PULSE_ROWS};
     ErrInfo m_error;
 };

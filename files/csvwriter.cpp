@@ -34,6 +34,7 @@ bool CsvWriter::Export()
             }
             m_out.WriteU8('\r');
             m_out.WriteU8('\n');
+            m_pulse.Step();
         }
     }
     if (m_out.Finish())

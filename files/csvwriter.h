@@ -3,6 +3,7 @@
 #include "files/bytewriter.h"
 #include "files/csvseparators.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 class SheetModel;
 class Stream;
@@ -21,9 +22,13 @@ public:
     [[nodiscard]] bool Export();
     const ErrInfo& GetError() const { return m_error; }
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     ByteWriter m_out;
     SheetModel& m_sheet;
     CsvSeparators m_separators;
     ErrInfo m_error;
+    FilterPulse m_pulse{PULSE_ROWS};
 };

@@ -109,6 +109,35 @@ TEST(Evaluator, EveryChangeBetweenRecalculationsIsSeen)
     ExpectSettled(sheet.Model());
 }
 
+// The recalculation gives its pulse every RECALC_PULSE_CELLS formula cells, between two cells;
+// a recalculation asked for from there computes nothing and leaves the running one whole.
+TEST(Evaluator, PulsesBetweenCellsAndRefusesToNest)
+{
+    struct Probe
+    {
+        SheetModel* sheet = nullptr;
+        int pulses = 0;
+        long Hdl(void*)
+        {
+            ++pulses;
+            EXPECT_EQ(EvalStack::Count(), 0); // no formula half run
+            RecomputeSheet(*sheet);           // refused: one at a time
+            return 0;
+        }
+    };
+    FormulaSheet sheet;
+    sheet.SetNumber("A1", 1);
+    const int32_t cells = int32_t(RECALC_PULSE_CELLS) * 3 + 5;
+    for (int32_t i = 0; i < cells; ++i)
+        ASSERT_EQ(sheet.SetFormula(CellName(1 + i / MAX_ROWS, i % MAX_ROWS), "$A$1+1"), 0);
+    Probe probe;
+    probe.sheet = &sheet.Model();
+    RecomputeSheet(sheet.Model(), Link(&probe, &Probe::Hdl));
+    EXPECT_EQ(probe.pulses, 3);
+    EXPECT_EQ(sheet.Number(CellName(1 + (cells - 1) / MAX_ROWS, (cells - 1) % MAX_ROWS)), 2);
+    ExpectSettled(sheet.Model());
+}
+
 TEST(Evaluator, LeavesNoCellComputingAfterCircles)
 {
     FormulaSheet sheet;

@@ -31,9 +31,11 @@ public:
     void Show() override { shown = true; }
     void Hide() override { shown = false; }
     Size GetTextSizeX(const Font* font) const override { return Size(font ? 7 : 6, 13); }
+    void Pulse() override { ++pulses; }
 
     std::vector<std::string> texts;
     bool shown = false;
+    int pulses = 0;
 };
 
 // Loads a document through the protocol the sheet window follows.
@@ -289,6 +291,61 @@ TEST(CsvFilter, ExportsAndImportsThroughFiles)
     EXPECT_EQ(back->GetCell(2, 1)->value.GetText(), String("de"));
 }
 
+// Reading and writing a long file pulse the status window as they go (so that a window can let
+// its loop run): a pulse for every row or record of a text or table, one for every 256 cells a
+// worksheet or document writes.
+TEST(Filters, LongFilesPulseTheStatusWindowAsTheyGo)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    for (int32_t row = 0; row < 1000; ++row)
+        for (int32_t column = 0; column < 3; ++column)
+            sheet->GetOrCreateCell(column, row)->SetNumber(row);
+    struct Case
+    {
+        const char* name;
+        std::function<void(SheetModel&, const String&, RecordingStatus&)> run;
+        int pulses;
+    };
+    const Case cases[] = {
+        {"a.csv",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             CsvFilter filter(s, CsvSeparators{';', '.', ','}, &status);
+             ASSERT_EQ(filter.OpenWrite(path), 1);
+             EXPECT_EQ(filter.Export(), 1);
+             filter.CloseFile();
+         },
+         1000},
+        {"a.csv",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             CsvFilter filter(s, CsvSeparators{';', '.', ','}, &status);
+             ASSERT_EQ(filter.OpenRead(path), 1);
+             EXPECT_EQ(filter.Import(), 1);
+             filter.CloseFile();
+         },
+         1000},
+        {"a.tb",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             EXPECT_EQ(SaveDoc(path, s, &status), 1);
+         },
+         3000 / 256},
+        {"a.wk1",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             WksFilter filter(s, &status);
+             ASSERT_EQ(filter.OpenWrite(path), 1);
+             EXPECT_EQ(filter.WriteAll(), 1);
+             filter.CloseFile();
+         },
+         3000 / 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStatus status;
+        c.run(*sheet, dir.Path(c.name), status);
+        EXPECT_EQ(status.pulses, c.pulses);
+    }
+}
+
 TEST(CsvFilter, TakesTheSeparatorsFromTheSettings)
 {
     International german = International::MakeGerman();
@@ -319,4 +376,5 @@ TEST(DbfFilter, ImportsAFile)
     EXPECT_EQ(status.texts, (std::vector<std::string>{"File:", "Loading.. please wait", "Close"}));
     EXPECT_EQ(sheet->GetCell(0, 1)->value.GetText(), String("xyz"));
     EXPECT_EQ(sheet->GetColumnWidth(0), 18); // 3 characters of the status window's 6 pixels
+    EXPECT_EQ(status.pulses, 1);             // one record
 }
