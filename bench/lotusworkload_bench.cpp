@@ -5,20 +5,17 @@
 // opcodes the file uses, formats the numbers shortest-first into one buffer), so that the
 // program's overhead shows as a ratio. The file is generated once at start from fixed data;
 // the CSV text of the program and of the minimal program must agree.
+#include "bench/lotusworkload.h"
 #include "core/cell.h"
 #include "core/evaluator.h"
 #include "core/formulacode.h"
-#include "core/formulacompiler.h"
 #include "core/sheetmodel.h"
 #include "files/csvseparators.h"
 #include "files/csvwriter.h"
 #include "files/wksreader.h"
 #include "files/wksrecordtype.h"
-#include "files/wkswriter.h"
-#include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
-#include "toolkit/win/font.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,70 +30,15 @@
 
 namespace {
 
-const int32_t ROWS = MAX_ROWS;
-const int32_t NUMBER_COLUMNS = 5;
-// The formulas of row 1, in columns F to Q; every row holds the same relative pattern.
-const char* const FORMULAS[] = {"SUM(A1:E1)",
-                                "AVG(A1:E1)",
-                                "IF(A1>B1;A1-B1;B1-A1)",
-                                "MAX(A1:E1)-MIN(A1:E1)",
-                                "ROUND(C1/7;2)",
-                                "SQRT(ABS(D1-E1))",
-                                "MOD(A1*100;7)",
-                                "INT(E1/3)",
-                                "B1^2",
-                                "\"R\"&A1",
-                                "F1*G1+H1",
-                                "(A1+B1)*(C1-D1)/2"};
-const int32_t FORMULA_COLUMNS = int32_t(sizeof(FORMULAS) / sizeof(FORMULAS[0]));
-const int32_t FORMULA_COUNT = ROWS * FORMULA_COLUMNS;
-
-double NumberAt(int32_t column, int32_t row)
-{
-    return double((row * 7919 + column * 104729) % 100000) / 100.0;
-}
-
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
-void UseUsSettings()
-{
-    International::SetSystem(International::MakeUS());
-    Cell::ResetDisplayFormat(International::MakeUS());
-}
+using namespace lotusworkload;
 
 // The worksheet file, built once.
 const std::vector<uint8_t>& GetFile()
 {
-    static std::vector<uint8_t> file;
-    if (!file.empty())
-        return file;
-    UseUsSettings();
-    auto sheet = MakeSheet();
-    for (int32_t row = 0; row < ROWS; ++row)
-        for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
-            sheet->GetOrCreateCell(column, row)->SetNumber(NumberAt(column, row));
-    FormulaCompiler compiler;
-    for (int32_t f = 0; f < FORMULA_COLUMNS; ++f) {
-        const int32_t column = NUMBER_COLUMNS + f;
-        if (compiler.Compile(String(FORMULAS[f]), Pair(column, 0)) != 0)
-            return file;
-        for (int32_t row = 0; row < ROWS; ++row) {
-            Cell* cell = sheet->GetOrCreateCell(column, row);
-            if (!cell->SetCode(compiler.GetCode(), compiler.GetCodeLength()))
-                return file;
-            cell->value.SetPending();
-            cell->flags = uint8_t(cell->flags & ~CF_COMPUTED);
-        }
-    }
-    MemoryStream out;
-    WksWriter writer(out, *sheet, true, 8);
-    if (writer.WriteAll())
-        file = out.GetData();
+    static const std::vector<uint8_t> file = [] {
+        UseUsSettings();
+        return BuildWorksheet();
+    }();
     return file;
 }
 
@@ -531,12 +473,7 @@ void BM_LotusRecalc(benchmark::State& state)
         RecomputeSheet(*sheet);
         benchmark::ClobberMemory();
     }
-    // Row 100: SUM and the formula over three formulas of the row.
-    const Cell* sum = sheet->GetCell(NUMBER_COLUMNS, 100);
-    double expected = 0.0;
-    for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
-        expected += NumberAt(column, 100);
-    if (!sum || sum->value.GetVal() != expected || IsCircular())
+    if (!IsRecalculated(*sheet) || IsCircular())
         state.SkipWithError("wrong result");
     // The code the formula cells hold: the bytes of every distinct code block, shared or not.
     std::set<const uint8_t*> blocks;

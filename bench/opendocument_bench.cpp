@@ -6,15 +6,13 @@
 #include "app/sheetaccess.h"
 #include "app/sheetapplication.h"
 #include "app/sheetwindow.h"
+#include "bench/lotusworkload.h"
 #include "core/cell.h"
 #include "core/evaluator.h"
-#include "core/formulacompiler.h"
 #include "core/sheetmodel.h"
 #include "files/wksreader.h"
-#include "files/wkswriter.h"
 #include "toolkit/system/regdb.h"
 #include "toolkit/tools/direntry.h"
-#include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/config.h"
@@ -33,54 +31,7 @@
 
 namespace {
 
-const int32_t ROWS = MAX_ROWS;
-const int32_t NUMBER_COLUMNS = 5;
-const char* const FORMULAS[] = {"SUM(A1:E1)",
-                                "AVG(A1:E1)",
-                                "IF(A1>B1;A1-B1;B1-A1)",
-                                "MAX(A1:E1)-MIN(A1:E1)",
-                                "ROUND(C1/7;2)",
-                                "SQRT(ABS(D1-E1))",
-                                "MOD(A1*100;7)",
-                                "INT(E1/3)",
-                                "B1^2",
-                                "\"R\"&A1",
-                                "F1*G1+H1",
-                                "(A1+B1)*(C1-D1)/2"};
-const int32_t FORMULA_COLUMNS = int32_t(sizeof(FORMULAS) / sizeof(FORMULAS[0]));
-
-double NumberAt(int32_t column, int32_t row)
-{
-    return double((row * 7919 + column * 104729) % 100000) / 100.0;
-}
-
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
-std::vector<uint8_t> BuildFile()
-{
-    auto sheet = MakeSheet();
-    for (int32_t row = 0; row < ROWS; ++row)
-        for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
-            sheet->GetOrCreateCell(column, row)->SetNumber(NumberAt(column, row));
-    FormulaCompiler compiler;
-    for (int32_t f = 0; f < FORMULA_COLUMNS; ++f) {
-        const int32_t column = NUMBER_COLUMNS + f;
-        if (compiler.Compile(String(FORMULAS[f]), Pair(column, 0)) != 0)
-            return {};
-        for (int32_t row = 0; row < ROWS; ++row)
-            if (!sheet->GetOrCreateCell(column, row)
-                     ->SetCode(compiler.GetCode(), compiler.GetCodeLength()))
-                return {};
-    }
-    MemoryStream out;
-    WksWriter writer(out, *sheet, true, 8);
-    return writer.WriteAll() ? out.GetData() : std::vector<uint8_t>();
-}
+using namespace lotusworkload;
 
 // The worksheet on disk, written once, and the settings and registration files of the
 // application kept in the temporary directory.
@@ -97,9 +48,8 @@ struct Scene
         Config::SetDirectory(temp.GetFull());
         OutputDevice::SetScreenDPI(96);
         path = temp.Join(String(("tabrix_bench_" + pid + ".wk1").c_str())).GetFull().GetStr();
-        International::SetSystem(International::MakeUS());
-        Cell::ResetDisplayFormat(International::MakeUS());
-        const std::vector<uint8_t> file = BuildFile();
+        UseUsSettings();
+        const std::vector<uint8_t> file = BuildWorksheet();
         FILE* out = std::fopen(path.c_str(), "wb");
         ready =
             out && !file.empty() && std::fwrite(file.data(), 1, file.size(), out) == file.size();
@@ -113,15 +63,6 @@ Scene& GetScene()
 {
     static Scene scene;
     return scene;
-}
-
-bool IsLoaded(SheetModel& sheet)
-{
-    const Cell* sum = sheet.GetCell(NUMBER_COLUMNS, ROWS - 1);
-    double expected = 0.0;
-    for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
-        expected += NumberAt(column, ROWS - 1);
-    return sum && sum->value.IsNumber() && sum->value.GetVal() == expected;
 }
 
 // The program's application object, whose Main runs the timed loop of the benchmark that
@@ -141,7 +82,7 @@ public:
             SheetWindow* window = new SheetWindow(path, String("WK?"));
             Reschedule(); // the first paint
             state->PauseTiming();
-            failed = failed || !IsLoaded(GetSheetModel(*window));
+            failed = failed || !IsRecalculated(GetSheetModel(*window));
             delete window;
             Reschedule();
             state->ResumeTiming();
@@ -191,7 +132,7 @@ void BM_OpenDocumentHeadless(benchmark::State& state)
         loaded = reader.ReadAll() && loaded;
         RecomputeSheet(*sheet);
         state.PauseTiming();
-        loaded = loaded && IsLoaded(*sheet);
+        loaded = loaded && IsRecalculated(*sheet);
         sheet.reset();
         state.ResumeTiming();
     }
