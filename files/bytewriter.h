@@ -40,6 +40,16 @@ public:
         }
         WriteBytesThrough(data, size);
     }
+    /// Room for size bytes in the buffer, to write in place and then pass over with Advance;
+    /// nullptr once the stream has failed. size is at most a quarter of the buffer.
+    uint8_t* GetRoom(size_t size)
+    {
+        if (size > m_buffer.size() - m_used)
+            Drain();
+        return m_error == SE_NONE ? &m_buffer[m_used] : nullptr;
+    }
+    /// Passes over size bytes written into GetRoom's room.
+    void Advance(size_t size) { m_used += size; }
     /// The first len bytes of text followed by a NUL.
     void WriteCString(const char* text, size_t len);
 

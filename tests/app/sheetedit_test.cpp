@@ -366,6 +366,16 @@ TEST_F(SheetEditTest, FilledFormulasShareCodeYetChangeOneByOne)
         EXPECT_EQ(ValueAt(1, row), source * (row == 3 ? 3.0 : 2.0));
     }
     EXPECT_EQ(Model().GetCell(2, 1)->code, Model().GetCell(2, 7)->code);
+
+    // Removing the row again brings every formula back to what it was.
+    AnswerDialog<RowColumnDialog>(1, ChooseRow);
+    Run(CMD_REMOVE_ROW_COLUMN);
+    for (int32_t row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(FormulaAt(2, row), "=$A$8+A" + std::to_string(row + 1));
+        EXPECT_EQ(ValueAt(2, row), 8.0 + row + 1);
+        EXPECT_EQ(ValueAt(1, row), (row + 1) * (row == 3 ? 3.0 : 2.0));
+    }
 }
 
 // A formula copy that finds no memory leaves the target a plain value, with no code length

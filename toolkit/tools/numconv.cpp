@@ -198,21 +198,29 @@ bool ScaledDigits(double v, int decimals, Digits& s)
     int count = 1;
     for (uint64_t bound = 10; count < 16 && units >= bound; bound *= 10)
         ++count;
-    // From the last digit backwards, two at a time.
+    // From the last digit backwards, two at a time (in 32 bits once the rest fits).
     char* p = s.digit + count;
-    while (units >= 100) {
+    while (units > UINT32_MAX) {
         const unsigned pair = unsigned(units % 100);
         units /= 100;
         p -= 2;
         p[0] = DIGIT_PAIRS.text[2 * pair];
         p[1] = DIGIT_PAIRS.text[2 * pair + 1];
     }
-    if (units >= 10) {
+    uint32_t low = uint32_t(units);
+    while (low >= 100) {
+        const unsigned pair = low % 100;
+        low /= 100;
         p -= 2;
-        p[0] = DIGIT_PAIRS.text[2 * units];
-        p[1] = DIGIT_PAIRS.text[2 * units + 1];
+        p[0] = DIGIT_PAIRS.text[2 * pair];
+        p[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    }
+    if (low >= 10) {
+        p -= 2;
+        p[0] = DIGIT_PAIRS.text[2 * low];
+        p[1] = DIGIT_PAIRS.text[2 * low + 1];
     } else {
-        *--p = char('0' + units);
+        *--p = char('0' + low);
     }
     s.negative = std::signbit(v);
     s.exponent = count - 1 - decimals;
@@ -221,6 +229,72 @@ bool ScaledDigits(double v, int decimals, Digits& s)
     s.count =
         count == 1 && s.digit[0] == '0' ? 0 : count; // zero: no digits, as RoundDigits leaves it
     return true;
+}
+
+// count digits of units (leading zeros when it has fewer) ending just before end.
+void WriteDigitsBackwards(char* end, uint32_t units, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const unsigned pair = units % 100;
+        units /= 100;
+        end -= 2;
+        end[0] = DIGIT_PAIRS.text[2 * pair];
+        end[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    }
+    if (count == 1)
+        *--end = char('0' + units % 10);
+}
+
+// The digits of units (one for 0): the bit length times log10(2), corrected by a comparison.
+int CountDigits(uint32_t units)
+{
+    static constexpr uint32_t POWERS[] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+    if (units == 0)
+        return 1;
+    const int bits = 32 - __builtin_clz(units);
+    const int guess = (bits * 1233) >> 12;
+    return guess + 1 - (units < POWERS[guess] ? 1 : 0);
+}
+
+// The general form of v straight from its units when it is a whole number of them at up to
+// four places and has at most `places` digits: positional, no rounding (the ScaledDigits
+// argument). False for everything else, which takes the way through the digits.
+bool WriteScaledGeneral(char* out, double v, int places, char point, size_t& length)
+{
+    // Any number of places that fits gives the same text; amounts first.
+    for (const int decimals : {2, 0, 1, 3, 4}) {
+        const double scaled = std::fabs(v) * POW10[decimals];
+        if (!(scaled < POW10[places]))
+            continue;
+        const uint64_t units = static_cast<uint64_t>(scaled);
+        if (static_cast<double>(units) != scaled)
+            continue;
+        if (units == 0)
+            return false; // zero keeps its own way (the sign of -0)
+        // At most 15 digits: the whole part and the decimals each fit in 32 bits.
+        const uint64_t unit = uint64_t(POW10[decimals]);
+        const uint64_t whole = units / unit;
+        const uint32_t fraction = uint32_t(units % unit);
+        char* p = out;
+        if (std::signbit(v))
+            *p++ = '-';
+        if (whole > UINT32_MAX)
+            return false;
+        const int wholeDigits = CountDigits(uint32_t(whole));
+        p += wholeDigits;
+        WriteDigitsBackwards(p, uint32_t(whole), wholeDigits);
+        if (fraction != 0) {
+            *p = point;
+            WriteDigitsBackwards(p + 1 + decimals, fraction, decimals);
+            p += 1 + decimals;
+            while (p[-1] == '0')
+                --p;
+        }
+        length = size_t(p - out);
+        return true;
+    }
+    return false;
 }
 
 size_t WriteSpecial(char* out, double v)
@@ -278,8 +352,11 @@ size_t LayOutGeneral(char* out, const Digits& s, int significant, char point)
         *p++ = char('0' + magnitude / 10 % 10);
         *p++ = char('0' + magnitude % 10);
     } else if (x >= 0) {
-        for (int i = 0; i <= x; ++i)
-            *p++ = i < s.count ? s.digit[i] : '0';
+        const int whole = s.count < x + 1 ? s.count : x + 1;
+        for (int i = 0; i < whole; ++i)
+            *p++ = s.digit[i];
+        for (int i = whole; i <= x; ++i)
+            *p++ = '0';
         if (s.count > x + 1) {
             *p++ = point;
             for (int i = x + 1; i < s.count; ++i)
@@ -323,8 +400,12 @@ size_t WriteDoubleGeneral(char* out, double v, int significant, char point)
     significant = std::clamp(significant, 0, 800);
     const int places = significant == 0 ? 1 : significant;
     if (v == 0.0 || (places <= 15 && std::fabs(v) >= DBL_MIN)) {
+        size_t length = 0;
+        if (WriteScaledGeneral(out, v, places, point, length))
+            return length;
         Digits s;
-        for (int decimals = 0; decimals <= 4; ++decimals) {
+        // Any number of decimals that fits gives the same digits; amounts first.
+        for (const int decimals : {2, 0, 1, 3, 4}) {
             if (ScaledDigits(v, decimals, s) && s.count > 0) {
                 if (RoundDigits(s, places))
                     return LayOutGeneral(out, s, places, point);
