@@ -4,6 +4,7 @@
 #include "app/helpdocument.h"
 #include "app/mainframe.h"
 #include "app/registerdocumenttype.h"
+#include "app/registernoteserver.h"
 #include "app/sheetaccess.h"
 #include "core/evaluator.h"
 #include "core/formulacompiler.h"
@@ -102,6 +103,7 @@ bool SheetApplication::Start(int argc, char* argv[])
 
     m_frame = new MainFrame;
     (void)RegisterDocumentType();
+    (void)RegisterNoteServer();
 
     m_compiler = new FormulaCompiler;
     m_writer = new FormulaWriter;

@@ -8,17 +8,27 @@
 #include "files/docreader.h"
 #include "files/docwriter.h"
 #include "objects/chartobject.h"
+#include "objects/embeddedobject.h"
+#include "objects/oleobject.h"
 #include "toolkit/tools/memory.h"
+#include "toolkit/tools/stream.h"
 #include "toolkit/win/messbox.h"
 
 namespace {
 
+ObjectPlace PlaceOf(const SheetObject& object)
+{
+    ObjectPlace place;
+    place.anchor = object.GetAnchor();
+    place.pixelOffset = object.GetPixelOffset();
+    place.sizePx = object.GetSizePixel();
+    return place;
+}
+
 ChartRecord ToRecord(const ChartObject& chart)
 {
     ChartRecord record;
-    record.place.anchor = chart.GetAnchor();
-    record.place.pixelOffset = chart.GetPixelOffset();
-    record.place.sizePx = chart.GetSizePixel();
+    record.place = PlaceOf(chart);
     record.chartType = chart.GetChartType();
     record.dataRange = chart.GetDataRange();
     record.textRow = chart.HasTextRow() ? 1 : 0;
@@ -72,9 +82,44 @@ bool SheetObjectRecords::ReadChart(ByteReader& in)
     return true;
 }
 
-bool SheetObjectRecords::ReadEmbeddedObject(ByteReader&)
+// An object whose stream cannot be read stays on the sheet, empty, and ends the reading.
+bool SheetObjectRecords::ReadEmbeddedObject(ByteReader& in)
 {
-    return false;
+    ObjectRecord record;
+    if (!DocReader::ReadObjectRecord(in, record))
+        return false;
+    OleObject* object = TryNew<OleObject>();
+    if (!object)
+        return false;
+    (void)object->SetObjectName(String("GridlyObject"));
+    MemoryStream stream(std::move(record.objectStream));
+    const bool read = ReadOleObject(stream, *object).IsOk();
+    const ObjectPlace& place = record.place;
+    EmbeddedObject* window = TryNew<EmbeddedObject>(
+        &m_pane, &m_pane, place.anchor, Rectangle(place.pixelOffset, place.sizePx), object);
+    if (!window) {
+        delete object;
+        ShowInfo("Sowin new failed");
+        return false;
+    }
+    window->Hide();
+    m_pane.AddObject(window);
+    window->SetAnchor(place.anchor);
+    window->SetPixelOffset(place.pixelOffset);
+    m_sheet.IncludeInUsedArea(place.anchor.Left(), place.anchor.Top());
+    return read;
+}
+
+bool SheetObjectRecords::WriteEmbeddedObject(ByteWriter& out, const EmbeddedObject& window)
+{
+    ObjectRecord record;
+    record.place = PlaceOf(window);
+    MemoryStream stream;
+    if (!WriteOleObject(stream, window.GetObject()).IsOk())
+        return false;
+    record.objectStream = stream.TakeData();
+    DocWriter::WriteObjectRecord(out, record);
+    return true;
 }
 
 bool SheetObjectRecords::WriteObjects(ByteWriter& out)
@@ -85,11 +130,13 @@ bool SheetObjectRecords::WriteObjects(ByteWriter& out)
         case OT_CHART:
             DocWriter::WriteChartRecord(out, ToRecord(static_cast<const ChartObject&>(object)));
             break;
+        case OT_OBJECT:
+            if (!WriteEmbeddedObject(out, static_cast<const EmbeddedObject&>(object)))
+                return false;
+            break;
         case OT_BASE:
             ShowInfo("OT_BASE");
             break;
-        default:
-            break; // embedded objects are written by their own record, once they exist
         }
     }
     return out.IsOk();

@@ -3,13 +3,15 @@
 // from it.
 #include "files/docobjecthandler.h"
 
+class ByteWriter;
 class CellWindow;
+class EmbeddedObject;
 class SheetModel;
 class Window;
 
-/// Reads REC_CHART records into new charts on the grid pane and writes the pane's objects,
-/// in the order of its list, for one load or save of the program's own document. Embedded
-/// objects are not built yet: their records end the reading, and there are none to write.
+/// Reads REC_CHART and REC_OBJECT records into new charts and embedded objects on the grid
+/// pane and writes the pane's objects, in the order of its list, for one load or save of the
+/// program's own document.
 class SheetObjectRecords : public DocObjectHandler
 {
 public:
@@ -21,13 +23,18 @@ public:
     /// by its anchor cell. False when the record is cut short or no chart can be made ("Diawin
     /// new failed").
     bool ReadChart(ByteReader& in) override;
+    /// An embedded object at its anchor and offset, hidden until the pane places it, its
+    /// library object made again from the stored data; the used area grows by its anchor
+    /// cell. False when the record is cut short, the object stream cannot be read (the object
+    /// stays, empty) or no window can be made ("Sowin new failed").
     bool ReadEmbeddedObject(ByteReader& in) override;
-    /// A chart record for each chart; an object of the base type gets an "OT_BASE" box and no
-    /// record.
+    /// A chart or object record for each chart and embedded object; an object of the base type
+    /// gets an "OT_BASE" box and no record.
     bool WriteObjects(ByteWriter& out) override;
 
 private:
     void ShowInfo(const char* text);
+    static bool WriteEmbeddedObject(ByteWriter& out, const EmbeddedObject& window);
 
     CellWindow& m_pane;
     SheetModel& m_sheet;

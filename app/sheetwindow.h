@@ -115,6 +115,8 @@ public:
     void FillRight();
     void FillDown();
     void CreateChart();
+    /// An embedded object at the mark's top-left cell (A1 without a mark), its server class
+    /// chosen in the insert-object dialog.
     void CreateObject();
     void CmdFormatFont();
     void CmdFormatFixed();
@@ -160,6 +162,8 @@ public:
 private:
     void ChangeLines(bool insert); // the edit menu's insert and remove
     void FillMark(bool across);    // Fill right and Fill below
+    /// A new chart or object at cell (column, row): the used area, the modified flag, the list.
+    void AddNewObject(class SheetObject* object, int32_t column, int32_t row);
     void Construct();
     void InitLayout();
     void ShowChildren();

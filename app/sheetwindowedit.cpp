@@ -7,6 +7,8 @@
 #include "core/codeshare.h"
 #include "core/referenceshift.h"
 #include "objects/chartobject.h"
+#include "objects/embeddedobject.h"
+#include "objects/oleobject.h"
 #include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/resid.h"
@@ -17,9 +19,19 @@
 
 namespace {
 
-const int32_t CHART_SIZE = 100; // pixels each way
+const int32_t NEW_OBJECT_SIZE = 100; // pixels each way
 const int32_t LAST_COLUMN = MAX_COLUMNS - 1;
 const int32_t LAST_ROW = MAX_ROWS - 1;
+
+// A new object's anchor at cell (a, b) and its 100 x 100 pixels from that cell's corner.
+void NewObjectPlace(const SheetModel& model, int32_t a, int32_t b, Rectangle& anchor,
+                    Rectangle& pixels)
+{
+    const Pair pos = model.GetCellPos(a, b);
+    pixels = Rectangle(Point(pos.A(), pos.B()), Size(NEW_OBJECT_SIZE, NEW_OBJECT_SIZE));
+    // At the sheet's last column or row the anchor keeps to the grid.
+    anchor = Rectangle(a, b, std::min(a + 1, LAST_COLUMN), std::min(b + 1, LAST_ROW));
+}
 
 void SetWait(bool on)
 {
@@ -440,15 +452,40 @@ void SheetWindow::CreateChart()
     }
     const int32_t a = mark.Left();
     const int32_t b = mark.Top();
-    const Pair pos = m_model.GetCellPos(a, b);
-    const Rectangle pixels(Point(pos.A(), pos.B()), Size(CHART_SIZE, CHART_SIZE));
-    // At the sheet's last column or row the anchor keeps to the grid.
-    const Rectangle anchor(a, b, std::min(a + 1, LAST_COLUMN), std::min(b + 1, LAST_ROW));
+    Rectangle anchor, pixels;
+    NewObjectPlace(m_model, a, b, anchor, pixels);
     ChartObject* chart = TryNew<ChartObject>(&m_cellWindow, &m_cellWindow, anchor, pixels, m_model);
     if (!chart)
         return;
-    m_model.IncludeInUsedArea(a, b);
+    AddNewObject(chart, a, b);
+}
+
+void SheetWindow::CreateObject()
+{
+    const Rectangle& mark = m_model.GetMark();
+    const int32_t a = mark.IsEmpty() ? 0 : mark.Left();
+    const int32_t b = mark.IsEmpty() ? 0 : mark.Top();
+    Rectangle anchor, pixels;
+    NewObjectPlace(m_model, a, b, anchor, pixels);
+    NewOleObject* object = TryNew<NewOleObject>();
+    if (!object)
+        return;
+    (void)object->SetObjectName(String(ResId(STR_OBJECT_NAME)));
+    // Failures, a cancelled choice among them, reach the object's window as boxes later.
+    object->Insert(String(ResId(STR_NEW_OBJECT)));
+    EmbeddedObject* window =
+        TryNew<EmbeddedObject>(&m_cellWindow, &m_cellWindow, anchor, pixels, object);
+    if (!window) {
+        delete object;
+        return;
+    }
+    AddNewObject(window, a, b);
+}
+
+void SheetWindow::AddNewObject(SheetObject* object, int32_t column, int32_t row)
+{
+    m_model.IncludeInUsedArea(column, row);
     m_model.SetModified(true);
-    m_cellWindow.AddObject(chart);
+    m_cellWindow.AddObject(object);
     m_cellWindow.Invalidate();
 }

@@ -6,6 +6,7 @@
 #include "toolkit/win/font.h"
 
 #include <cstdint>
+#include <vector>
 
 /// Where a sheet object lies, as its record stores it: the anchor cells (left column, top row,
 /// right column, bottom row), the pixel offset of its window from the anchor's top-left cell
@@ -31,4 +32,13 @@ struct ChartRecord
     Font headlineFont; // sizes in tenths of a millimetre, as the chart keeps them
     Font labelFont;
     String headline;
+};
+
+/// An embedded object's record (REC_OBJECT): its place and the bytes of its object stream,
+/// which the objects layer reads and writes (a 36-byte header announcing the lengths of two
+/// names, a native part and a picture part, then those parts).
+struct ObjectRecord
+{
+    ObjectPlace place;
+    std::vector<uint8_t> objectStream;
 };

@@ -357,6 +357,59 @@ bool DocReader::ReadChartRecord(ByteReader& in, ChartRecord& chart)
            ReadFontBody(in, fixed, chart.labelFont) && ReadString(in, chart.headline);
 }
 
+namespace {
+
+// The object stream's header: nine little-endian i32, the lengths at 20 (object name), 24
+// (class name), 28 (native part) and 32 (picture part).
+constexpr size_t OBJECT_HEADER = 36;
+constexpr int32_t OBJECT_MAGIC = 0x534F6D64;
+constexpr int32_t MAX_NAME = 128;
+constexpr int32_t MAX_PART = 256 << 20;
+
+int32_t HeaderValue(const std::vector<uint8_t>& bytes, size_t index)
+{
+    const uint8_t* p = bytes.data() + 4 * index;
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                   uint32_t(p[3]) << 24);
+}
+
+// The bytes the header announces after itself; 0 when it is not an object stream's header.
+uint64_t AnnouncedLength(const std::vector<uint8_t>& header)
+{
+    if (HeaderValue(header, 0) != int32_t(OBJECT_HEADER) || HeaderValue(header, 1) != OBJECT_MAGIC)
+        return 0;
+    const int32_t objectName = HeaderValue(header, 5);
+    const int32_t className = HeaderValue(header, 6);
+    const int32_t native = HeaderValue(header, 7);
+    const int32_t picture = HeaderValue(header, 8);
+    if (objectName < 1 || objectName > MAX_NAME || className < 1 || className > MAX_NAME ||
+        native < 0 || native > MAX_PART || picture < 0 || picture > MAX_PART)
+        return 0;
+    return uint64_t(objectName) + uint64_t(className) + uint64_t(native) + uint64_t(picture);
+}
+
+} // namespace
+
+// REC_OBJECT after its tag; see files/docrecordtag.h. The parts are read in pieces, so a
+// length that runs past the file fails at its end without a large allocation first.
+bool DocReader::ReadObjectRecord(ByteReader& in, ObjectRecord& object)
+{
+    std::vector<uint8_t>& bytes = object.objectStream;
+    bytes.assign(OBJECT_HEADER, 0);
+    if (!ReadObjectPlace(in, object.place) || !in.ReadBytes(bytes.data(), OBJECT_HEADER))
+        return false;
+    uint64_t left = AnnouncedLength(bytes);
+    while (left > 0) {
+        const size_t piece = size_t(std::min<uint64_t>(left, 65536));
+        const size_t at = bytes.size();
+        bytes.resize(at + piece);
+        if (!in.ReadBytes(bytes.data() + at, piece))
+            return false;
+        left -= piece;
+    }
+    return true;
+}
+
 bool DocReader::ReadObjectRecord(uint16_t tag)
 {
     if (!m_objects)

@@ -11,6 +11,7 @@
 
 struct Cell;
 struct ChartRecord;
+struct ObjectRecord;
 struct ObjectPlace;
 class DocObjectHandler;
 class Font;
@@ -62,6 +63,11 @@ public:
     /// window is at most MAX_OBJECT_SIZE pixels each way, the flags are 0 or 1; the data range
     /// is as stored (the chart cuts it to what it can show).
     [[nodiscard]] static bool ReadChartRecord(ByteReader& in, ChartRecord& chart);
+    /// The rest of a REC_OBJECT record after its tag: the place, then the object stream's
+    /// header and the parts it announces, as bytes. A header that is not the object stream's
+    /// (wrong length or magic) or announces impossible lengths gives the header alone, which
+    /// the object's reader refuses. False when the data ends first.
+    [[nodiscard]] static bool ReadObjectRecord(ByteReader& in, ObjectRecord& object);
     /// The largest object window a record may ask for, pixels each way.
     static constexpr int32_t MAX_OBJECT_SIZE = 4096;
 

@@ -211,3 +211,11 @@ void DocWriter::WriteChartRecord(ByteWriter& out, const ChartRecord& chart)
     WriteFontBody(out, fixed, chart.labelFont);
     out.WriteCString(chart.headline.GetStr(), chart.headline.Len());
 }
+
+// REC_OBJECT; see files/docrecordtag.h.
+void DocWriter::WriteObjectRecord(ByteWriter& out, const ObjectRecord& object)
+{
+    out.WriteU16(REC_OBJECT);
+    WriteObjectPlace(out, object.place);
+    out.WriteBytes(object.objectStream.data(), object.objectStream.size());
+}

@@ -9,6 +9,7 @@
 
 struct Cell;
 struct ChartRecord;
+struct ObjectRecord;
 struct ObjectPlace;
 class DocObjectHandler;
 class Font;
@@ -39,6 +40,8 @@ public:
     static void WriteObjectPlace(ByteWriter& out, const ObjectPlace& place);
     /// A whole REC_CHART record, tag included.
     static void WriteChartRecord(ByteWriter& out, const ChartRecord& chart);
+    /// A whole REC_OBJECT record, tag included.
+    static void WriteObjectRecord(ByteWriter& out, const ObjectRecord& object);
 
     /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
     void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }

@@ -34,17 +34,13 @@ ChartObject::ChartObject(Window* parent, ObjectPane* pane, const Rectangle& anch
     : SheetObject(parent, pane, anchor, pixelRect), m_headlineFont(MakeDefaultFont()),
       m_labelFont(MakeDefaultFont()), m_sheet(sheet)
 {
-    m_moveTimer.ChangeTimeout(MOVE_DELAY_MS);
-    m_moveTimer.ChangeTimeoutHdl(Link(this, &ChartObject::MoveTimeoutHdl));
+    SetMoveDelay(MOVE_DELAY_MS);
     m_dataRange = LimitRange(sheet.GetMark());
     m_valuesInColumns = m_dataRange.GetHeight() < m_dataRange.GetWidth() ? 1 : 0;
     AnalyzeRange();
 }
 
-ChartObject::~ChartObject()
-{
-    m_moveTimer.Stop();
-}
+ChartObject::~ChartObject() = default;
 
 void ChartObject::SetFlags(bool textRow, bool textColumn, bool threeD, bool valuesInColumns)
 {
@@ -126,24 +122,17 @@ void ChartObject::MouseButtonDown(const MouseEvent& event)
     // Cells filled in after the chart was made count from the first click on.
     if (!m_hasData)
         AnalyzeRange();
-    if (event.GetClicks() == 1) {
-        m_pendingClick = event;
-        m_moveTimer.Start();
-        return;
-    }
-    m_moveTimer.Stop();
-    RunOptionsDialog();
+    PressWithDelay(event);
 }
 
 void ChartObject::MouseButtonUp(const MouseEvent&)
 {
-    m_moveTimer.Stop();
+    CancelPress();
 }
 
-long ChartObject::MoveTimeoutHdl(Timer*)
+void ChartObject::OpenObject()
 {
-    SheetObject::MouseButtonDown(m_pendingClick);
-    return 0;
+    RunOptionsDialog();
 }
 
 void ChartObject::Paint(const Rectangle& rect)

@@ -6,8 +6,6 @@
 #include "toolkit/tools/rectangle.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/font.h"
-#include "toolkit/win/mouseevent.h"
-#include "toolkit/win/timer.h"
 
 #include <cstdint>
 
@@ -115,8 +113,8 @@ public:
     void MouseButtonUp(const MouseEvent& event) override;
     /// White, then the chart over the whole window.
     void Paint(const Rectangle& rect) override;
-    /// The button was held 50 ms: the pending click selects the chart and starts its move.
-    long MoveTimeoutHdl(Timer* timer);
+    /// A double click: the options dialog.
+    void OpenObject() override;
     /// The options dialog, preset from the chart; OK takes its settings over, repaints and
     /// marks the sheet modified; Cancel changes nothing.
     void RunOptionsDialog();
@@ -191,7 +189,4 @@ private:
     Size m_templateSize;
     Size m_depth = Size(DEPTH, DEPTH);
     Point m_depthOffset = Point(-DEPTH, DEPTH);
-    // The delayed move
-    Timer m_moveTimer;
-    MouseEvent m_pendingClick;
 };

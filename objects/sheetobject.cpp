@@ -12,11 +12,15 @@ SheetObject::SheetObject(Window* parent, ObjectPane* pane, const Rectangle& anch
     : Window(parent, 0), m_pane(pane ? pane : &ObjectPane::GetNone()), m_anchor(anchor)
 {
     ChangePointer(Pointer(ResId(PTR_MOVE_OBJECT)));
+    m_moveTimer.ChangeTimeoutHdl(Link(this, &SheetObject::MoveTimeoutHdl));
     // GetWidth and GetHeight give 0 for an empty side.
     SetPosSizePixel(pixelRect.TopLeft(), Size(pixelRect.GetWidth(), pixelRect.GetHeight()));
 }
 
-SheetObject::~SheetObject() = default;
+SheetObject::~SheetObject()
+{
+    m_moveTimer.Stop();
+}
 
 ObjectType SheetObject::GetType() const
 {
@@ -31,6 +35,33 @@ void SheetObject::MouseButtonDown(const MouseEvent& event)
         return;
     m_pane->SelectObject(this, event.GetPosPixel());
     SendObjectCommand(CMD_OBJECT_SELECT);
+}
+
+void SheetObject::PressWithDelay(const MouseEvent& event)
+{
+    if (!event.IsLeft())
+        return;
+    if (event.GetClicks() == 1) {
+        m_pendingClick = event;
+        m_moveTimer.Start();
+        return;
+    }
+    m_moveTimer.Stop();
+    OpenObject();
+}
+
+void SheetObject::CancelPress()
+{
+    m_moveTimer.Stop();
+}
+
+void SheetObject::OpenObject() {}
+
+// The button was held long enough: the pending press selects the object and starts its move.
+long SheetObject::MoveTimeoutHdl(Timer*)
+{
+    SheetObject::MouseButtonDown(m_pendingClick);
+    return 0;
 }
 
 void SheetObject::Paint(const Rectangle& rect)

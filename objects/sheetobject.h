@@ -2,6 +2,8 @@
 // Everything that lies on a sheet above the cells: charts and embedded objects.
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/rectangle.h"
+#include "toolkit/win/mouseevent.h"
+#include "toolkit/win/timer.h"
 #include "toolkit/win/window.h"
 
 #include <cstdint>
@@ -59,8 +61,23 @@ public:
 protected:
     ObjectPane& GetPane() const { return *m_pane; }
 
+    // Press, hold, move: what charts and embedded objects do with the left button
+    /// A single left press selects the object (and so starts its move) only when the button
+    /// is still down after moveDelayMs; a release before cancels it, and a double click calls
+    /// OpenObject instead. Other buttons do nothing.
+    void PressWithDelay(const MouseEvent& event);
+    /// The release that cancels a pending press.
+    void CancelPress();
+    void SetMoveDelay(uint32_t moveDelayMs) { m_moveTimer.ChangeTimeout(moveDelayMs); }
+    /// What a double click opens (the options, the server); nothing here.
+    virtual void OpenObject();
+
 private:
+    long MoveTimeoutHdl(Timer* timer);
+
     ObjectPane* m_pane; // not owned
+    Timer m_moveTimer;  // the Toolkit's default timeout unless SetMoveDelay changes it
+    MouseEvent m_pendingClick;
     Rectangle m_anchor;
     Point m_pixelOffset;
 };

@@ -5,7 +5,12 @@
 #include "app/pagelayout.h"
 #include "app/printprogressdialog.h"
 #include "objects/chartobject.h"
+#include "objects/embeddedobject.h"
+#include "objects/oleobject.h"
 #include "resources/commandids.h"
+#include "toolkit/system/messagequeue.h"
+#include "toolkit/system/regdb.h"
+#include "toolkit/system/test/scriptedserver.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/win/config.h"
 #include "toolkit/win/gdimetafile.h"
@@ -671,6 +676,41 @@ TEST_F(PrintingTest, ChartsAreDrawnLastAtTheirPlaceOnEveryPageTheyReach)
             }
         });
     }
+}
+
+// An embedded object prints its server's picture at its place, last, like a chart.
+TEST_F(PrintingTest, AnEmbeddedObjectPrintsItsPicture)
+{
+    RegDb::SetFile(String());
+    ScriptedServer server;
+    Put(0, 0, "under");
+    auto* object = new NewOleObject;
+    (void)object->SetClassName(String("TestSrv"));
+    object->Insert(String("New Object"));
+    auto* window = new EmbeddedObject(&Grid(), &Grid(), Rectangle(1, 1, 2, 2),
+                                      Rectangle(Point(0, 0), Size(100, 50)), object);
+    Grid().AddObject(window);
+    server.SendChanged({1}, ScriptedServer::RedPicture(2646, 1323), 2646, 1323);
+    MessageQueue::DispatchAll();
+    Flush();
+    LookAtPage(1, [&](const GDIMetaFile& page) {
+        uint32_t redAt = 0;
+        uint32_t textAt = 0;
+        for (uint32_t i = 0; i < page.GetActionCount(); ++i) {
+            const MetaAction* a = page.GetAction(i);
+            if (auto* b = dynamic_cast<const GDIFillBrushAct*>(a))
+                if (b->GetBrush().GetColor() == Color(COL_LIGHTRED))
+                    redAt = i;
+            if (auto* t = dynamic_cast<const GDITextAct*>(a))
+                if (t->GetText() == String("under"))
+                    textAt = i;
+        }
+        EXPECT_GT(redAt, textAt);
+        EXPECT_NE(textAt, 0u);
+    });
+    // The object and its server session go before the server.
+    CloseAllSheets();
+    m_sheet = nullptr;
 }
 
 // The pages reach an object's far anchor cells beyond the used area, and each page cuts the

@@ -467,7 +467,7 @@ TEST_F(SheetFileTest, TellsWhyASaveCouldNotBegin)
     AnswerFileDialog((m_dir / "pipe.TB").string(), "Tabrix");
     Run(CMD_SAVE_AS);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], String(ResId(6133)).GetStr());
+    EXPECT_EQ(Messages()[0], String(ResId(6134)).GetStr());
     EXPECT_EQ(fs::status(m_dir / "pipe.TB").type(), fs::file_type::fifo);
     EXPECT_TRUE(Model().IsModified());
 }

@@ -519,6 +519,59 @@ TEST(ChartRecord, ReadsOnlyPlacesOnTheGridAndFailsWhenCutShort)
     }
 }
 
+// An object record is its place and the object stream's bytes as far as its header announces
+// them; a header that is not an object stream's is taken alone, for the objects to refuse.
+TEST(ObjectRecord, TakesWhatTheStreamsHeaderAnnouncesAndFailsWhenCutShort)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t headerLength;
+        int32_t nameLength; // both names
+        int32_t nativeLength;
+        size_t taken; // bytes of the object stream taken
+    };
+    const Case cases[] = {
+        {"whole", 36, 4, 7, 36 + 8 + 7},         {"not a header", 35, 4, 7, 36},
+        {"name of 0 bytes", 36, 0, 7, 36},       {"name of 129 bytes", 36, 129, 7, 36},
+        {"negative native part", 36, 4, -1, 36},
+    };
+    for (const Case& c : cases) {
+        Bytes b;
+        b.U16(1).U16(2).U16(3).U16(4).U16(5).U16(6).U16(100).U16(50);
+        b.U32(uint32_t(c.headerLength)).U32(0x534F6D64).U32(2).U32(10).U32(20);
+        b.U32(uint32_t(c.nameLength)).U32(uint32_t(c.nameLength)).U32(uint32_t(c.nativeLength));
+        b.U32(0);
+        for (int i = 0; i < 15; ++i)
+            b.U8(uint8_t(i));
+        MemoryStream in(b.Get());
+        ByteReader reader(in);
+        ObjectRecord object;
+        ASSERT_TRUE(DocReader::ReadObjectRecord(reader, object)) << c.name;
+        EXPECT_EQ(object.place.anchor, Rectangle(1, 2, 3, 4)) << c.name;
+        EXPECT_EQ(object.place.sizePx, Size(100, 50)) << c.name;
+        EXPECT_EQ(object.objectStream.size(), c.taken) << c.name;
+        EXPECT_EQ(reader.GetOffset(), 16 + c.taken) << c.name;
+        if (c.taken > 36) {
+            MemoryStream cut(std::vector<uint8_t>(b.Get().begin(), b.Get().end() - 1));
+            ByteReader cutReader(cut);
+            EXPECT_FALSE(DocReader::ReadObjectRecord(cutReader, object));
+        }
+    }
+    ObjectRecord record;
+    record.place.anchor = Rectangle(1, 2, 3, 4);
+    record.objectStream = {9, 8, 7};
+    MemoryStream out;
+    {
+        ByteWriter writer(out);
+        DocWriter::WriteObjectRecord(writer, record);
+        ASSERT_TRUE(writer.Finish());
+    }
+    Bytes expected;
+    expected.U16(12).U16(1).U16(2).U16(3).U16(4).U16(0).U16(0).U16(0).U16(0).U8(9).U8(8).U8(7);
+    EXPECT_EQ(Hex(out.GetData()), Hex(expected.Get()));
+}
+
 // Every prefix of a valid document: no crash, a clean stop, and only whole records applied.
 TEST(DocReader, EveryTruncationStopsCleanly)
 {

@@ -1,6 +1,7 @@
 // Replays the picture fuzz targets' corpora through the readers, the players and the round
 // trips.
 #include "tests/fuzz/corpusreplay.h"
+#include "tests/fuzz/fuzzobject.h"
 #include "tests/fuzz/fuzzpicture.h"
 
 #include <gtest/gtest.h>
@@ -25,4 +26,9 @@ TEST(PictureCorpus, RecordedDrawingReaderReplaysItsCorpus)
 TEST(PictureCorpus, PictureContainerReplaysItsCorpus)
 {
     Replay("picture_fuzz", fuzzpicture::RunPictureInput);
+}
+
+TEST(ObjectCorpus, ObjectStreamReaderReplaysItsCorpus)
+{
+    Replay("object_fuzz", fuzzobject::RunObjectInput);
 }

@@ -86,3 +86,22 @@ TEST(GlobalMemory, InjectedFailuresHitTheNextAllocations)
     EXPECT_EQ(GlobalFree(h), 0u);
     EXPECT_EQ(GlobalFree(kept), 0u);
 }
+
+TEST(GlobalMemory, ABlockLetGoWhileLockedGoesAtItsLastUnlock)
+{
+    const uint32_t live = GlobalMemory::GetLiveBlocks();
+    const uint32_t bad = GlobalMemory::GetBadHandleUses();
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+    ASSERT_NE(GlobalLock(block), nullptr);
+    ASSERT_NE(GlobalLock(block), nullptr);
+    GlobalFreeWhenUnlocked(block);
+    EXPECT_TRUE(GlobalUnlock(block));
+    EXPECT_TRUE(GlobalMemory::IsLive(block));
+    EXPECT_FALSE(GlobalUnlock(block));
+    EXPECT_FALSE(GlobalMemory::IsLive(block));
+    const HGLOBAL unlocked = GlobalAlloc(GMEM_MOVEABLE, 4);
+    GlobalFreeWhenUnlocked(unlocked);
+    EXPECT_FALSE(GlobalMemory::IsLive(unlocked));
+    EXPECT_EQ(GlobalMemory::GetLiveBlocks(), live);
+    EXPECT_EQ(GlobalMemory::GetBadHandleUses(), bad);
+}

@@ -524,6 +524,16 @@ TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirParent)
         EXPECT_EQ(RunAndLocate(dlg), Point(origin.X() + (room.Width() - size.Width()) / 2,
                                            origin.Y() + (room.Height() - size.Height()) / 2));
     }
+    // A dialog the program only sized is still centred.
+    {
+        FocusDialog sized(frame.get());
+        sized.ChangeSizePixel(Size(300, 200));
+        const Point origin = frame->OutputToScreenPixel(Point(0, 0));
+        const Size room = frame->GetOutputSizePixel();
+        const Size size = sized.GetSizePixel();
+        EXPECT_EQ(RunAndLocate(sized), Point(origin.X() + (room.Width() - size.Width()) / 2,
+                                             origin.Y() + (room.Height() - size.Height()) / 2));
+    }
     // A dialog the program placed itself stays there.
     FocusDialog placed(frame.get());
     placed.SetPosSizePixel(Point(70, 60), placed.GetSizePixel());

@@ -12,6 +12,7 @@ struct Block
     uint32_t size = 0;
     uint32_t locks = 0;
     uint16_t flags = 0;
+    bool freeOnUnlock = false;
 };
 
 struct State
@@ -40,6 +41,8 @@ Block* Find(HGLOBAL mem)
         ++s.badUses;
     return nullptr;
 }
+
+HGLOBAL FreeBlock(HGLOBAL mem, Block& block);
 
 bool FaultDue()
 {
@@ -94,12 +97,33 @@ HGLOBAL GlobalFree(HGLOBAL mem)
     Block* block = Find(mem);
     if (!block || block->locks > 0)
         return mem;
+    return FreeBlock(mem, *block);
+}
+
+void GlobalFreeWhenUnlocked(HGLOBAL mem)
+{
+    Block* block = Find(mem);
+    if (!block)
+        return;
+    if (block->locks == 0) {
+        (void)FreeBlock(mem, *block);
+        return;
+    }
+    block->freeOnUnlock = true;
+}
+
+namespace {
+
+HGLOBAL FreeBlock(HGLOBAL mem, Block& block)
+{
     State& s = GetState();
-    s.liveBytes -= block->size;
-    std::free(block->bytes);
+    s.liveBytes -= block.size;
+    std::free(block.bytes);
     s.blocks.erase(mem);
     return 0;
 }
+
+} // namespace
 
 void* GlobalLock(HGLOBAL mem)
 {
@@ -116,7 +140,11 @@ bool GlobalUnlock(HGLOBAL mem)
     if (!block || block->locks == 0)
         return false;
     --block->locks;
-    return block->locks > 0;
+    if (block->locks > 0)
+        return true;
+    if (block->freeOnUnlock)
+        (void)GlobalFree(mem);
+    return false;
 }
 
 uint32_t GlobalSize(HGLOBAL mem)

@@ -27,6 +27,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, uint32_t bytes, uint16_t flags);
 /// Frees an unlocked block: 0 on success. A locked block or a dead handle is not freed and the
 /// handle is returned.
 HGLOBAL GlobalFree(HGLOBAL mem);
+/// Frees the block now when it is unlocked, else at its last unlock: for a block whose owner
+/// lets it go while someone it lent the block to still has it locked (the embedding library's
+/// blocks that the program reads in place).
+void GlobalFreeWhenUnlocked(HGLOBAL mem);
 /// The block's address, counting one more lock; nullptr for a dead handle. The address stays
 /// valid until the last unlock.
 void* GlobalLock(HGLOBAL mem);

@@ -894,7 +894,16 @@ Point Window::GetPosPixel() const
 
 void Window::ChangeSizePixel(const Size& size)
 {
-    SetPosSizePixel(GetPosPixel(), size);
+    if (!m_impl->outer)
+        return;
+    // resize, not setGeometry: a size alone does not place a window (a dialog sized by the
+    // program still opens centred on its parent).
+    m_impl->outer->resize(std::max(0, size.Width()), std::max(0, size.Height()));
+    if (m_impl->outer != m_impl->client && m_impl->outer->layout())
+        m_impl->outer->layout()->activate();
+    m_impl->CheckResize();
+    if (m_impl->parent)
+        QtBridge::ChildGeometryChanged(*m_impl->parent);
 }
 
 Size Window::GetSizePixel() const
