@@ -34,6 +34,11 @@ void FilterStatusWindow::Hide()
     m_dialog.Hide();
 }
 
+void FilterStatusWindow::Pulse()
+{
+    m_pacer.Poll();
+}
+
 bool FilterStatusWindow::IsVisible() const
 {
     return m_dialog.IsVisible();

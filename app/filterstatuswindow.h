@@ -1,5 +1,6 @@
 #pragma once
 // The status window a file filter shows while it loads or saves a document.
+#include "app/looppacer.h"
 #include "files/filterstatus.h"
 #include "toolkit/win/fixedtext.h"
 #include "toolkit/win/modelessdialog.h"
@@ -19,6 +20,8 @@ public:
     void SetText(const String& text) override;
     void Show() override;
     void Hide() override;
+    /// Lets the message loop run when LOOP_TURN_MS have passed since the last time.
+    void Pulse() override;
     /// Measured on the dialog: in font (pixels) when given, else in the dialog's own font.
     Size GetTextSizeX(const Font* font) const override;
     Size GetResolution() const override;
@@ -43,4 +46,5 @@ private:
     mutable StatusDialog m_dialog; // measuring selects fonts into it
     FixedText m_line;
     String m_text;
+    LoopPacer m_pacer;
 };

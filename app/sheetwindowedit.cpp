@@ -4,6 +4,7 @@
 
 #include "app/filldialog.h"
 #include "app/rowcolumndialog.h"
+#include "core/codeshare.h"
 #include "core/referenceshift.h"
 #include "objects/chartobject.h"
 #include "objects/embeddedobject.h"
@@ -241,7 +242,8 @@ Rectangle MovingArea(const SheetModel& model, const LineMove& move, int32_t line
 /// Inserts (delta +1) or removes (delta -1) one line of the sheet. Every line after it moves
 /// with its cells, its size and its default record, and every formula is adjusted. False when
 /// memory ran out: before anything changed when the target blocks could not be reserved, or
-/// (only when a block released during the move cannot be had again) part of the way.
+/// (only when a block released during the move cannot be had again, or a formula whose code
+/// other cells share found no memory for a shifted copy) part of the way.
 bool MoveLines(SheetModel& model, const LineMove& move, int32_t line)
 {
     const Rectangle area = MovingArea(model, move, line);
@@ -258,19 +260,24 @@ bool MoveLines(SheetModel& model, const LineMove& move, int32_t line)
     ShiftSizes(model, move, line);
     ShiftDefaults(model, move, line);
     ShiftStayingFormulas(model, shift, move, line);
+    if (shift.RanOutOfMemory()) {
+        model.SetModified(true);
+        return false;
+    }
     return true;
 }
 
 // ---- Filling
 
-/// A fill target: loses its code, copies the source and takes a copy of the source's code.
-/// When that copy finds no memory the target is a constant with the source's value, and its
-/// code length is 0 like that of every record without code.
-void CopyCellWithCode(Cell& target, const Cell& source)
+/// A fill target: loses its code, copies the source and takes the source's code in the
+/// fill's copy of it (one for all the targets of a source). When that copy finds no memory the
+/// target is a constant with the source's value, and its code length is 0 like that of every
+/// record without code.
+void CopyCellWithCode(Cell& target, const Cell& source, CodeShare& share)
 {
     target.Assign(source);
     if (source.HasFormula()) {
-        (void)target.SetCode(source.code, source.GetCodeLength()); // on failure: a constant
+        (void)share.CopyCode(target, source); // on failure: a constant
         return;
     }
     target.SetCodeLength(0);
@@ -281,6 +288,7 @@ void FillFromFirstLine(SheetModel& model, const Rectangle& area, bool across)
 {
     const int32_t lines = across ? area.Bottom() - area.Top() : area.Right() - area.Left();
     const int32_t length = across ? area.Right() - area.Left() : area.Bottom() - area.Top();
+    CodeShare share;
     for (int32_t line = 0; line <= lines; ++line) {
         const int32_t sourceColumn = across ? area.Left() : area.Left() + line;
         const int32_t sourceRow = across ? area.Top() + line : area.Top();
@@ -294,7 +302,7 @@ void FillFromFirstLine(SheetModel& model, const Rectangle& area, bool across)
             if (!target)
                 target = model.GetOrCreateCell(column, row);
             if (target)
-                CopyCellWithCode(*target, *source);
+                CopyCellWithCode(*target, *source, share);
         }
     }
 }

@@ -2,6 +2,7 @@
 // the repaint of only the visible cells whose value changed.
 #include "app/sheetwindow.h"
 
+#include "app/looppacer.h"
 #include "app/sheetapplication.h"
 #include "core/cellentry.h"
 #include "core/cellvalue.h"
@@ -55,7 +56,8 @@ void SheetWindow::Recalculate(bool repaint)
     if (app)
         app->Wait(true);
     if (m_model.IsAutoRecalc()) {
-        (void)RecomputeSheet(m_model);
+        LoopPacer pacer; // a long recalculation lets the loop run now and then
+        (void)RecomputeSheet(m_model, Link(&pacer, &LoopPacer::PollHdl));
         m_circular = ::IsCircular() ? 1 : 0; // the evaluator's flag, not our own accessor
     }
     if (repaint)

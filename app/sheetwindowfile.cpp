@@ -7,6 +7,7 @@
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
 #include "files/docfilter.h"
+#include "files/filterpulse.h"
 #include "files/wksfilter.h"
 #include "resources/commandids.h"
 #include "resources/resourceids.h"
@@ -34,12 +35,6 @@ enum LoadResult : uint8_t
     LOAD_IN_PART     // the reading stopped at a damaged or unknown part, or ran out of memory
 };
 
-void Reschedule()
-{
-    if (Application* app = GetpApp())
-        app->Reschedule();
-}
-
 void SetWait(bool on)
 {
     if (Application* app = GetpApp())
@@ -61,11 +56,14 @@ bool AskAboutFile(Window* parent, uint16_t boxId, const String& path)
     return box.Execute() == RET_YES;
 }
 
-/// Drives a filter that reads one record per call, letting the loop run after each record.
-template <class Filter> LoadResult ReadRecords(Filter& filter)
+/// Drives a filter that reads one record per call; the status window lets the loop run now
+/// and then (by elapsed time, not after every record).
+template <class Filter> LoadResult ReadRecords(Filter& filter, FilterStatus& status)
 {
+    FilterPulse pulse(PULSE_CELLS); // a record is about a cell
+    pulse.SetStatus(&status);
     while (filter.ReadRecord() == 1)
-        Reschedule();
+        pulse.Step();
     return filter.GetError().IsOk() ? LOAD_DONE : LOAD_IN_PART;
 }
 
@@ -81,7 +79,7 @@ LoadResult LoadWks(SheetModel& model, FilterStatusWindow& status, const String& 
         // From here on the document is the Lotus variant the file holds.
         type = String(filter.IsWk1() ? TYPE_WK1 : TYPE_WKS);
         stamp = filter.GetFileStamp();
-        result = ReadRecords(filter);
+        result = ReadRecords(filter, status);
     }
     filter.CloseFile();
     return result;
@@ -96,7 +94,7 @@ LoadResult LoadDoc(SheetModel& model, FilterStatusWindow& status, const String& 
     LoadResult result = LOAD_NOT_OPENED;
     if (filter.OpenRead(path) == 1) {
         stamp = filter.GetFileStamp();
-        result = ReadRecords(filter);
+        result = ReadRecords(filter, status);
     }
     filter.CloseFile();
     return result;
@@ -221,11 +219,15 @@ void SheetWindow::SaveDocument()
     if (!MayReplaceFile())
         return;
     SaveResult result;
+    // The status window lets the loop run now and then; meanwhile the sheet takes no commands,
+    // which could change it halfway through the writing.
+    SetWait(true);
     {
         FilterStatusWindow status(this);
         SheetObjectRecords objects(m_cellWindow, m_model, this);
         result = WriteDocument(m_model, status, m_path, m_fileType, objects);
     }
+    SetWait(false);
     if (result.written) {
         m_fileStamp = result.stamp;
         m_model.SetModified(false);

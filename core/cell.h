@@ -2,6 +2,7 @@
 // The cell record: one per existing cell, and the same record for the attributes of a whole
 // column, a whole row and the whole sheet.
 #include "core/cellvalue.h"
+#include "core/codeblock.h"
 
 #include <cstdint>
 
@@ -103,12 +104,15 @@ constexpr uint16_t MAX_CODE_LENGTH = 2047;
 /// COLUMN_DEFAULT_ROW: a column's default; both: the sheet's default). A plain record kept
 /// 256 to a cell block of a SheetModel, so it stays small (see the static_assert).
 ///
-/// Formula code: `code` points to GetCodeLength() bytes of compiled formula, allocated with
-/// TryNewArray<uint8_t> (SetCode does that) and released with delete[] by ReleaseCode. The
-/// model releases it when it removes a cell or clears the sheet; the destructor releases
-/// whatever is left, so no path leaks. Whether a record holds a formula is decided by the
-/// pointer (HasFormula), never by the length: a copy keeps the source's length without code.
-/// Records are not copyable by value (a copy would share the code); use Assign.
+/// Formula code: `code` points to the bytes of a CodeBlock (core/codeblock.h), which other
+/// records may hold as well: the bytes are read-only through `code` (ReplaceCode and the
+/// reference shift change a block in place only while one record holds it). SetCode makes a
+/// new block, ShareCode holds another record's block (CodeShare shares the blocks of one operation
+/// by their bytes), ReleaseCode lets go; the destructor releases whatever is left, so no path
+/// leaks. The code is checked by the validator once, when its block is made, and IsCodeSound
+/// tells the result afterwards. Whether a record holds a formula is decided by the pointer
+/// (HasFormula), never by the length: a copy keeps the source's length without code. Records
+/// are not copyable by value; use Assign.
 struct Cell
 {
     int16_t column = 0;
@@ -122,10 +126,19 @@ struct Cell
     uint16_t font = 0;       // number in the sheet's font list; 0 the default font
     uint8_t flags = 0;       // CellFlags and the background
     uint16_t codeLength = 0; // bits 0..10 the length, 11..15 reserved
-    uint8_t* code = nullptr; // owned; nullptr for a constant
+    /// The recalculation of the sheet that last wrote CF_COMPUTED and CF_COMPUTING (the
+    /// evaluator's business; 0 for none). During a recalculation those bits mean something only
+    /// when this is the running one, so no pass over the cells clears them first. A record that
+    /// gets code starts at 0.
+    uint32_t pass = 0;
+    const uint8_t* code = nullptr; // a CodeBlock, maybe shared; nullptr for a constant
 
     Cell() = default;
-    ~Cell() { delete[] code; }
+    ~Cell()
+    {
+        if (code)
+            DropCode();
+    }
     Cell(const Cell&) = delete;
     Cell& operator=(const Cell&) = delete;
 
@@ -139,6 +152,10 @@ struct Cell
     /// range values, the text itself, "!NA!", "!ERROR!"; a number with an unknown format shows
     /// "No Format".
     String GetDisplayText() const;
+    /// The same text without allocating: a number is written into buffer (NUMBER_TEXT_CAPACITY
+    /// bytes, core/numberformat.h), a text is the value's own characters; text points at the
+    /// characters (valid while the buffer and the value last). Returns the length.
+    size_t GetDisplayText(char* buffer, const char*& text) const;
     /// The number format behind GetDisplayText is set up from the system's settings at its
     /// first use and kept for the run; tests choose the settings here instead.
     static void ResetDisplayFormat(const International& international);
@@ -146,7 +163,32 @@ struct Cell
     // Copying; neither copies code, and both release this record's own code first
     /// Every attribute, a deep copy of the value, the whole flag byte and the code length word;
     /// the position stays. Assigning a record to itself changes nothing.
-    void Assign(const Cell& other);
+    void Assign(const Cell& other)
+    {
+        if (&other == this)
+            return;
+        // The copy gets no code; releasing ours first means overwriting a formula cannot leak
+        // it. (The flags and the length ReleaseCode would set are overwritten below.)
+        if (code)
+            DropCode();
+        format = other.format;
+        horzAlign = other.horzAlign;
+        vertAlign = other.vertAlign;
+        decimals = other.decimals;
+        value.Assign(other.value);
+        flags = other.flags;
+        codeLength = other.codeLength;
+        font = other.font;
+        frame = other.frame;
+    }
+    /// Assign at a position given as column and row: what a slot becoming a cell takes from
+    /// the record that governs it.
+    void AssignAt(const Cell& other, int32_t atColumn, int32_t atRow)
+    {
+        Assign(other);
+        column = int16_t(atColumn);
+        row = int16_t(atRow);
+    }
     /// Assign, then the position becomes (pos.A() column, pos.B() row).
     void AssignAt(const Cell& other, const Pair& pos);
     /// Exchanges everything but the position with other: attributes, value, flags, code
@@ -192,15 +234,39 @@ struct Cell
         codeLength = uint16_t((codeLength & ~CODE_LENGTH_MASK) | (length & CODE_LENGTH_MASK));
     }
     /// Replaces the code by a copy of length bytes (1..MAX_CODE_LENGTH; bytes may point into
-    /// this record's own code); the flags stay. False when the length is out of range or
-    /// memory runs out; the record then holds no code (as after ReleaseCode).
+    /// this record's own code) in a new block; the flags stay. False when the length is out of
+    /// range or memory runs out; the record then holds no code (as after ReleaseCode).
     [[nodiscard]] bool SetCode(const uint8_t* bytes, uint16_t length);
+    /// SetCode for an entry over a formula: a block this record alone holds, of the same
+    /// length, takes the new bytes in place (it is checked anew); otherwise a new block.
+    [[nodiscard]] bool ReplaceCode(const uint8_t* bytes, uint16_t length);
+    /// Holds the block of other's code as well, with the block's length; a record without code
+    /// makes this one a constant (as ReleaseCode). Allocates nothing and cannot fail.
+    void ShareCode(const Cell& other) { ShareCode(other.code); }
+    /// The same with a block some record holds (its `code`), or nullptr.
+    void ShareCode(const uint8_t* block);
+    /// True when the record holds code that passed the validator over its code length: what
+    /// the evaluator needs before it runs it.
+    bool IsCodeSound() const
+    {
+        if (code && GetCodeLength() == CodeBlock::GetLength(code))
+            return CodeBlock::IsSound(code);
+        return IsCutCodeSound();
+    }
     /// Drops the code; the length becomes 0. The record is then a constant, and constants are
     /// always computed: CF_COMPUTED is set and CF_COMPUTING cleared.
     void ReleaseCode();
+
+    /// Counts every change of which records hold code (a record gaining, losing or exchanging
+    /// its code); a list of formula cells built at one count is complete while it lasts.
+    static uint32_t GetCodeEpoch();
+
+private:
+    void DropCode();             // releases the block; code becomes nullptr
+    bool IsCutCodeSound() const; // IsCodeSound for a length word other than the block's
 };
 
-// 40 bytes with an 8-byte pointer: the fields before the code pointer take 26 bytes and the
-// pointer's alignment rounds them up to 32. A block holds 256 records, so this is what a full
-// sheet costs per cell.
+// 40 bytes with an 8-byte pointer: the fields before the code pointer take 32 bytes (the pass
+// number fills what the pointer's alignment would leave free). A block holds 256 records, so this
+// is what a full sheet costs per cell.
 static_assert(sizeof(Cell) <= 40, "the cell store's memory budget depends on the record size");

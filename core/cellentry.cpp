@@ -5,7 +5,6 @@
 #include "toolkit/tools/numconv.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -60,10 +59,7 @@ EntryResult StoreFormula(Cell& cell, const String& entry, const Pair& pos,
         cell.ReleaseCode();
         return ENTRY_SYNTAX_ERROR;
     }
-    const uint16_t length = compiler->GetCodeLength();
-    if (cell.HasFormula() && cell.GetCodeLength() == length) {
-        std::memcpy(cell.code, compiler->GetCode(), length);
-    } else if (!cell.SetCode(compiler->GetCode(), length)) {
+    if (!cell.ReplaceCode(compiler->GetCode(), compiler->GetCodeLength())) {
         cell.SetText(String('"') + entry); // as after a syntax error: text, no code
         return ENTRY_NO_MEMORY;
     }

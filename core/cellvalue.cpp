@@ -71,13 +71,9 @@ enum ArithRule : uint8_t
     AR_PENDING
 };
 
-enum ArithOp : uint8_t
-{
-    AO_ADD,
-    AO_SUBTRACT,
-    AO_MULTIPLY,
-    AO_COUNT
-};
+// The operators, in CellValue's numbering (OP_ADD_VALUES, OP_SUBTRACT_VALUES, then
+// OP_MULTIPLY_VALUES).
+constexpr uint8_t AO_COUNT = 3;
 
 // Rows: the class of a; columns: the class of b, both in ArithClass order.
 // clang-format off
@@ -131,8 +127,6 @@ CellValue::~CellValue()
     ReleaseText();
 }
 
-// Payload access. The payload is a byte array, so every typed read and write goes through
-// memcpy: no alignment or aliasing assumptions.
 String* CellValue::GetString() const
 {
     String* text;
@@ -144,18 +138,6 @@ void CellValue::SetStringPtr(String* text)
 {
     std::memset(m_payload, 0, sizeof m_payload);
     std::memcpy(m_payload, &text, sizeof text);
-}
-
-void CellValue::SetPayloadNumber(double number)
-{
-    std::memcpy(m_payload, &number, sizeof number);
-}
-
-double CellValue::GetPayloadNumber() const
-{
-    double number;
-    std::memcpy(&number, m_payload, sizeof number);
-    return number;
 }
 
 void CellValue::ReleaseText()
@@ -185,13 +167,6 @@ bool CellValue::MakeText()
 void CellValue::MakeZero()
 {
     SetNumber(0.0);
-}
-
-void CellValue::SetNumber(double number)
-{
-    ReleaseText();
-    m_kind = VK_NUMBER;
-    SetPayloadNumber(number);
 }
 
 void CellValue::SetText(const String& text)
@@ -267,7 +242,7 @@ void CellValue::SetKindByte(uint8_t kind)
     std::memset(m_payload, 0, sizeof m_payload);
 }
 
-CellValue& CellValue::Assign(const CellValue& other)
+CellValue& CellValue::AssignOther(const CellValue& other)
 {
     if (!IsKnownKind(other.m_kind) || other.m_kind == VK_ERROR) {
         SetError();
@@ -298,17 +273,29 @@ CellValue& CellValue::Assign(const CellValue& other)
     return *this;
 }
 
+void CellValue::Concat(const CellValue& b)
+{
+    const String* right = b.GetTextPtr();
+    if (m_kind == VK_TEXT) {
+        if (right)
+            GetString()->Append(*right); // in place, also when b is this value
+        return;
+    }
+    if (right)
+        SetText(*right);
+    else
+        SetText("");
+}
+
 void CellValue::Swap(CellValue& other)
 {
     std::swap(m_kind, other.m_kind);
     std::swap(m_payload, other.m_payload);
 }
 
-double CellValue::GetVal() const
+double CellValue::GetValOther() const
 {
     switch (m_kind) {
-    case VK_NUMBER:
-        return GetPayloadNumber();
     case VK_ERROR:
         OnMathError(MATHERR_DOMAIN, "GetVal", 0.0, 0.0);
         return 1.0;
@@ -331,11 +318,6 @@ const String* CellValue::GetTextPtr() const
     return m_kind == VK_TEXT ? GetString() : nullptr;
 }
 
-const uint8_t* CellValue::GetRange() const
-{
-    return m_kind == VK_RANGE ? m_payload : nullptr;
-}
-
 bool CellValue::IsEqual(const CellValue& b) const
 {
     if (m_kind != b.m_kind)
@@ -347,7 +329,7 @@ bool CellValue::IsEqual(const CellValue& b) const
     return true;
 }
 
-bool CellValue::IsLess(const CellValue& b) const
+bool CellValue::IsLessOther(const CellValue& b) const
 {
     if (IsLowClass(m_kind))
         return !IsLowClass(b.m_kind);
@@ -356,21 +338,6 @@ bool CellValue::IsLess(const CellValue& b) const
     if (m_kind == VK_TEXT)
         return b.m_kind == VK_NUMBER || (b.m_kind == VK_TEXT && *GetString() < *b.GetString());
     return false;
-}
-
-CellValue& CellValue::Add(const CellValue& b)
-{
-    return Combine(AO_ADD, b);
-}
-
-CellValue& CellValue::Subtract(const CellValue& b)
-{
-    return Combine(AO_SUBTRACT, b);
-}
-
-CellValue& CellValue::Multiply(const CellValue& b)
-{
-    return Combine(AO_MULTIPLY, b);
 }
 
 CellValue& CellValue::Combine(uint8_t op, const CellValue& b)
@@ -383,7 +350,7 @@ CellValue& CellValue::Combine(uint8_t op, const CellValue& b)
     case AR_COMPUTE: {
         const double x = GetPayloadNumber();
         const double y = b.GetPayloadNumber();
-        SetPayloadNumber(op == AO_ADD ? x + y : op == AO_SUBTRACT ? x - y : x * y);
+        SetPayloadNumber(op == OP_ADD_VALUES ? x + y : op == OP_SUBTRACT_VALUES ? x - y : x * y);
         break;
     }
     case AR_KEEP:

@@ -30,8 +30,20 @@ enum MathErrorType : int
     MATHERR_NA = 255
 };
 
-int16_t GetEvalState();
-void SetEvalState(int16_t state);
+namespace evalstate_detail {
+// One state word for the whole program: one sheet is computed at a time. Read after every
+// opcode, so the accessors are inline.
+inline int16_t g_state = ES_RUN;
+} // namespace evalstate_detail
+
+inline int16_t GetEvalState()
+{
+    return evalstate_detail::g_state;
+}
+inline void SetEvalState(int16_t state)
+{
+    evalstate_detail::g_state = state;
+}
 
 /// Reports an error of a mathematical operation: types 1 to 7 set ES_MATH_ERROR, type 255
 /// sets ES_NOT_AVAILABLE (both clear errno); any other type changes nothing. name is the

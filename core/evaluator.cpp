@@ -41,6 +41,18 @@ struct EvaluatorState
 
 EvaluatorState g_eval;
 
+// Sets and clears CF_COMPUTED and CF_COMPUTING as the running recalculation: a cell it meets
+// for the first time starts with both clear.
+void SetPassFlags(Cell& cell, uint8_t set, uint8_t clear)
+{
+    uint8_t flags = cell.flags;
+    if (cell.pass != evaluator_detail::g_pass) {
+        flags = static_cast<uint8_t>(flags & ~(CF_COMPUTED | CF_COMPUTING));
+        cell.pass = evaluator_detail::g_pass;
+    }
+    cell.flags = static_cast<uint8_t>((flags | set) & ~clear);
+}
+
 void RaiseCodeFault()
 {
     g_eval.fault = true;
@@ -88,12 +100,12 @@ void StoreResult(Cell& cell, const CellValue& value)
     } else {
         cell.SetValue(value);
     }
-    cell.flags = static_cast<uint8_t>((cell.flags | CF_COMPUTED) & ~CF_COMPUTING);
+    SetPassFlags(cell, CF_COMPUTED, CF_COMPUTING);
 }
 
 // Makes cell the current one with an empty stack, the instruction pointer on its first byte
-// and a clean state word. False when the cell holds no code that may run: none, or code whose
-// last byte is not OP_END (the walk could leave the buffer).
+// and a clean state word. False when the cell holds no code that may run: none, or code that
+// did not pass the validator when it entered the cell (CodeBlock keeps the verdict).
 bool EnterCell(Cell* cell)
 {
     g_eval.current = cell;
@@ -102,11 +114,10 @@ bool EnterCell(Cell* cell)
     g_eval.switched = false;
     SetEvalState(ES_RUN);
     errno = 0;
-    const uint16_t length = cell->GetCodeLength();
-    if (!cell->code || length == 0 || cell->code[length - 1] != OP_END)
+    if (!cell->IsCodeSound())
         return false;
     g_eval.ip = cell->code;
-    g_eval.end = cell->code + length;
+    g_eval.end = cell->code + cell->GetCodeLength();
     return true;
 }
 
@@ -120,7 +131,7 @@ bool FinishCell(const CellValue& value)
             return true;
         // A waiting cell ran before, so it has code; should it have none now, it counts as
         // computed with the value it has.
-        next->flags = static_cast<uint8_t>((next->flags | CF_COMPUTED) & ~CF_COMPUTING);
+        SetPassFlags(*next, CF_COMPUTED, CF_COMPUTING);
     }
     return false;
 }
@@ -132,12 +143,12 @@ bool FinishCellWithError()
     return FinishCell(error);
 }
 
-// Starts a cell that has not run in this pass. Code that fails validation never runs: the
+// Starts a cell that has not run in this pass. Code that failed validation never runs: the
 // cell's value becomes ERROR (its bytes stay as they are) and the next waiting cell, if any,
 // goes on. False when nothing is left to run.
 bool StartCell(Cell* cell)
 {
-    if (EnterCell(cell) && FormulaCode::Validate(cell->code, cell->GetCodeLength()) == CODE_OK)
+    if (EnterCell(cell))
         return true;
     return FinishCellWithError();
 }
@@ -149,7 +160,7 @@ void AbortRun()
     CellValue& top = EvalStack::Peek(0);
     StoreResult(*g_eval.current, top);
     while (Cell* waiting = g_eval.pending.Pop())
-        waiting->flags = static_cast<uint8_t>(waiting->flags & ~CF_COMPUTING);
+        SetPassFlags(*waiting, 0, CF_COMPUTING);
 }
 
 bool IsTopNonFinite()
@@ -206,6 +217,90 @@ bool AfterOpcode()
     }
     // Reading the top of an empty stack above is a fault too.
     return g_eval.fault ? FinishCellWithError() : true;
+}
+
+// The items most formulas are made of, done here at once when their operands are numbers and
+// so is their result: a reference to a missing cell, a constant or a computed formula holding
+// a number; an integer or a number; the four arithmetic operators; a parenthesis. The result
+// is what their handlers give (there is nothing to report: no state word, no fault, a finite
+// top); everything else is left to the handler, and nothing has changed when this returns
+// false.
+inline bool RunCommonItem(uint8_t opcode)
+{
+    const uint8_t* ip = g_eval.ip;
+    const ptrdiff_t left = g_eval.end - ip; // the item and OP_END must fit
+    const int count = g_eval.count;
+    switch (opcode) {
+    case OP_REF: {
+        if (left <= 5 || count >= STACK_DEPTH)
+            return false;
+        const Cell& current = *g_eval.current;
+        const Cell* cell = g_eval.sheet->GetCell(
+            FormulaCode::DecodeColumn(FormulaCode::ReadWord(ip + 1), current.column),
+            FormulaCode::DecodeRow(FormulaCode::ReadWord(ip + 3), current.row));
+        double number = 0.0;
+        if (cell) {
+            if (!cell->value.IsNumber() || (cell->HasFormula() && !IsComputedInPass(*cell)))
+                return false;
+            number = cell->value.GetVal();
+            if (!std::isfinite(number))
+                return false;
+        }
+        g_eval.slots[count].SetNumber(number);
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 5;
+        return true;
+    }
+    case OP_INTEGER:
+        if (left <= 3 || count >= STACK_DEPTH)
+            return false;
+        g_eval.slots[count].SetNumber(static_cast<int16_t>(FormulaCode::ReadWord(ip + 1)));
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 3;
+        return true;
+    case OP_NUMBER: {
+        if (left <= 9 || count >= STACK_DEPTH)
+            return false;
+        const double number = FormulaCode::ReadNumber(ip + 1);
+        if (!std::isfinite(number))
+            return false;
+        g_eval.slots[count].SetNumber(number);
+        g_eval.count = count + 1;
+        g_eval.ip = ip + 9;
+        return true;
+    }
+    case OP_ADD:
+    case OP_SUB:
+    case OP_MUL:
+    case OP_DIV: {
+        if (count < 2)
+            return false;
+        CellValue& a = g_eval.slots[count - 2];
+        const CellValue& b = g_eval.slots[count - 1];
+        if (!a.IsNumber() || !b.IsNumber())
+            return false;
+        const double x = a.GetVal();
+        const double y = b.GetVal();
+        if (opcode == OP_DIV && y == 0.0)
+            return false;
+        const double r = opcode == OP_ADD   ? x + y
+                         : opcode == OP_SUB ? x - y
+                         : opcode == OP_MUL ? x * y
+                                            : x / y;
+        if (!std::isfinite(r))
+            return false;
+        a.SetNumber(r);
+        g_eval.count = count - 1;
+        g_eval.ip = ip + 1;
+        return true;
+    }
+    case OP_PAREN:
+    case OP_PLUS:
+        g_eval.ip = ip + 1;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Two operands: the left one stays on the stack and takes the result.
@@ -341,10 +436,7 @@ void OpNothing() {}
 void OpConcat()
 {
     Operands op = PopOperands();
-    String text = op.a.GetText();
-    if (const String* right = op.b.GetTextPtr())
-        text.Append(*right);
-    op.a.SetText(text);
+    op.a.Concat(op.b);
 }
 
 // The handler of every code that means something, and which codes have one. The marks are kept
@@ -582,31 +674,65 @@ bool InitEvaluator()
     return g_eval.slots != nullptr;
 }
 
+namespace {
+
+// Calls visit for every formula cell of the sheet in the store's order: from the sheet's list
+// of formula cells, or by walking the store when the list could not be had.
+template <class Visit> void ForEachFormula(SheetModel& sheet, Visit visit)
+{
+    Cell* const* formulas = nullptr;
+    uint32_t count = 0;
+    if (!sheet.GetFormulaCells(formulas, count)) {
+        for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell())
+            visit(cell);
+        return;
+    }
+    const uint32_t ahead = 16; // cells scattered over the blocks: ask for them early
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(formulas[i + ahead]);
+        Cell* cell = formulas[i];
+        if (cell->IsPresent() && cell->HasFormula())
+            visit(cell);
+    }
+}
+
+} // namespace
+
 // Every formula cell in the store's order: by block key, that is bands of 32 rows from the
 // top, within a band blocks of 8 columns from the left, each block row by row. A cell that a
 // formula computed on demand earlier in the pass is not computed again.
-int16_t RecomputeSheet(SheetModel& sheet)
+int16_t RecomputeSheet(SheetModel& sheet, const Link& pulse)
 {
-    if (!InitEvaluator())
-        return 0;
+    if (g_eval.sheet || !InitEvaluator())
+        return 0; // one recalculation at a time: the evaluator's state is the program's
     g_eval.sheet = &sheet;
     g_eval.circular = false;
     // A state left by code outside a recalculation (a chart or a file writer reading an ERROR
     // value) must not turn the first formula into ERROR.
     SetEvalState(ES_RUN);
     errno = 0;
-    // Clears CF_COMPUTED of every formula, and a CF_COMPUTING that a file may have carried in,
-    // which would otherwise read as a circular reference.
-    for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell())
-        cell->flags = static_cast<uint8_t>(cell->flags & ~(CF_COMPUTED | CF_COMPUTING));
-
-    for (Cell* cell = sheet.FirstFormulaCell(); cell; cell = sheet.NextFormulaCell()) {
-        if (cell->IsComputed())
-            continue;
-        cell->flags |= CF_COMPUTING;
+    // Every formula starts neither computed nor computing, whatever its flags say (a
+    // CF_COMPUTING a file carried in would read as a circular reference): the pass number
+    // makes the flags of an earlier pass count as clear, without a walk that clears them. Once
+    // in four billion passes the numbers start again, from cells that hold none.
+    evaluator_detail::g_pass = sheet.NextRecalcPass();
+    if (evaluator_detail::g_pass == 0) {
+        ForEachFormula(sheet, [](Cell* cell) { cell->pass = 0; });
+        evaluator_detail::g_pass = sheet.NextRecalcPass();
+    }
+    uint32_t sincePulse = 0;
+    ForEachFormula(sheet, [&](Cell* cell) {
+        if (++sincePulse == RECALC_PULSE_CELLS) {
+            sincePulse = 0;
+            pulse.Call(nullptr); // nothing runs or waits here
+        }
+        if (IsComputedInPass(*cell))
+            return;
+        SetPassFlags(*cell, CF_COMPUTING, 0);
         if (StartCell(cell))
             RunFormula();
-    }
+    });
 
     g_eval.pending.Clear();
     g_eval.count = 0;
@@ -643,6 +769,8 @@ void RunFormula()
                 return;
             continue;
         }
+        if (GetEvalState() == ES_RUN && RunCommonItem(opcode))
+            continue;
         OpcodeTable[opcode]();
         ++g_eval.ip;
         if (GetEvalState() == ES_RUN && !IsTopNonFinite())
@@ -682,7 +810,7 @@ void SwitchToCell(Cell* cell)
 {
     if (g_eval.fault)
         return; // the cell ends as ERROR; nothing may wait on it
-    g_eval.current->flags |= CF_COMPUTING;
+    SetPassFlags(*g_eval.current, CF_COMPUTING, 0);
     g_eval.pending.Push(g_eval.current);
     g_eval.current = cell;
     g_eval.switched = true;
@@ -707,13 +835,12 @@ Rectangle& GetRangeScratch()
     return g_eval.rangeScratch;
 }
 
-CellVisit VisitCell(Cell* cell)
+// VisitCell has decided the easy cases: a cell without code is a constant, and constants are
+// always up to date, whatever its flags say (a formula replaced by a number may have kept
+// CF_COMPUTED clear); a computed formula is up to date too.
+CellVisit VisitFormulaCell(Cell* cell)
 {
-    // A cell without code is a constant, and constants are always up to date, whatever its
-    // flags say (a formula replaced by a number may have kept CF_COMPUTED clear).
-    if (!cell->HasFormula() || (cell->flags & CF_COMPUTED))
-        return CV_USE;
-    if (cell->flags & CF_COMPUTING) {
+    if (GetPassFlags(*cell) & CF_COMPUTING) {
         g_eval.circular = true;
         return CV_COMPUTING;
     }

@@ -10,13 +10,14 @@
 // A formula that meets a formula cell not computed yet in this pass does not recurse: it is
 // put on the list of waiting cells, the other cell is computed, and the waiting formula then
 // starts again from its first byte. So a chain of any length needs no native stack.
+#include "core/cell.h"
 #include "core/cellvalue.h"
+#include "toolkit/tools/link.h"
 #include "toolkit/tools/rectangle.h"
 
 #include <array>
 #include <cstdint>
 
-struct Cell;
 class SheetModel;
 
 /// Slots of the evaluation stack.
@@ -36,8 +37,13 @@ extern const std::array<OpcodeHandler, 256> OpcodeTable;
 /// meets a formula not computed yet has that one computed first and then starts again. Code
 /// that fails FormulaCode::Validate never runs: its cell's value becomes ERROR, its bytes stay.
 /// A cell without code counts as computed, whatever its flags. Starts with a clean state word,
-/// so a state left by code outside a recalculation changes nothing. Always returns 0.
-int16_t RecomputeSheet(SheetModel& sheet);
+/// so a state left by code outside a recalculation changes nothing. pulse, when set, is called
+/// between two formula cells every RECALC_PULSE_CELLS cells (a window lets its message loop
+/// run there; nothing may change the sheet's cells meanwhile). A call made while a
+/// recalculation runs (from such a pulse) computes nothing. Always returns 0.
+int16_t RecomputeSheet(SheetModel& sheet, const Link& pulse = Link());
+/// Formula cells between two pulses of RecomputeSheet.
+constexpr uint32_t RECALC_PULSE_CELLS = 1024;
 /// True when the last RecomputeSheet met a reference to a cell being computed.
 bool IsCircular();
 /// Runs the current cell's code from the instruction pointer, then every waiting cell. Only
@@ -94,9 +100,33 @@ enum CellVisit : uint8_t
     CV_COMPUTING, // being computed or waiting: the circular flag is set; skip it or use it
     CV_SWITCHED   // a formula not computed yet: SwitchToCell was called, the handler returns
 };
+/// VisitCell for a formula cell not computed yet in this pass.
+CellVisit VisitFormulaCell(Cell* cell);
+
+namespace evaluator_detail {
+// The number of the running recalculation (Cell::pass); read for every cell a formula meets.
+inline uint32_t g_pass = 0;
+} // namespace evaluator_detail
+
+/// The cell's CF_COMPUTED and CF_COMPUTING as the running recalculation sees them: as the
+/// flags say once it has written them, both clear before (whatever an earlier recalculation
+/// or a file left there).
+inline uint8_t GetPassFlags(const Cell& cell)
+{
+    return cell.pass == evaluator_detail::g_pass ? cell.flags & (CF_COMPUTED | CF_COMPUTING) : 0;
+}
+inline bool IsComputedInPass(const Cell& cell)
+{
+    return (GetPassFlags(cell) & CF_COMPUTED) != 0;
+}
 /// Applies the visit rule to a present cell: sets the circular flag for a computing cell and
 /// switches to a formula cell not computed yet. A cell without code always counts as computed.
-CellVisit VisitCell(Cell* cell);
+inline CellVisit VisitCell(Cell* cell)
+{
+    if (!cell->HasFormula() || IsComputedInPass(*cell))
+        return CV_USE;
+    return VisitFormulaCell(cell);
+}
 
 // The operand handlers (the function handlers are in core/functions.h)
 void PushNumber();    // OP_NUMBER   stack: -> number; 8 operand bytes

@@ -74,15 +74,16 @@ template <bool IsMin> void MinOrMax()
                 running.Assign(arg);
             continue;
         }
-        RangeWalk walk(Sheet(), RangeToRect(arg));
-        while (Cell* cell = walk.Next()) {
-            const VisitResult visit = Visit(cell, true);
-            if (visit == VR_SWITCHED) {
-                PushAfterSwitch();
-                return;
-            }
+        const bool done = ForEachRangeCell(Sheet(), RangeToRect(arg), [&running](Cell* cell) {
+            if (Visit(cell, true) == VR_SWITCHED)
+                return false;
             if (!cell->value.IsEmpty() && Replaces<IsMin>(cell->value, running))
                 running.Assign(cell->value);
+            return true;
+        });
+        if (!done) {
+            PushAfterSwitch();
+            return;
         }
     }
     EvalStack::Push().Assign(running);
@@ -100,18 +101,20 @@ bool VarPass(int count, bool second, double mean, double& sum, int& counted)
             ++counted;
             continue;
         }
-        RangeWalk walk(Sheet(), RangeToRect(arg));
-        while (Cell* cell = walk.Next()) {
+        const bool done = ForEachRangeCell(Sheet(), RangeToRect(arg), [&](Cell* cell) {
             if (Visit(cell, true) == VR_SWITCHED)
                 return false;
             if (cell->value.IsEmpty())
-                continue;
+                return true;
             // The square is a plain product: a tiny distance gives a tiny variance, not the
             // underflow error of the library's power function.
             const double d = second ? mean - cell->value.GetVal() : cell->value.GetVal();
             sum += second ? d * d : d;
             ++counted;
-        }
+            return true;
+        });
+        if (!done)
+            return false;
     }
     return true;
 }
@@ -248,15 +251,15 @@ void FnSum()
             total += arg.GetVal();
             continue;
         }
-        RangeWalk walk(Sheet(), RangeToRect(arg));
-        while (Cell* cell = walk.Next()) {
+        const bool done = ForEachRangeCell(Sheet(), RangeToRect(arg), [&total](Cell* cell) {
             const VisitResult visit = Visit(cell, false);
-            if (visit == VR_SWITCHED) {
-                PushAfterSwitch();
-                return;
-            }
             if (visit == VR_USE)
                 total += cell->value.GetVal();
+            return visit != VR_SWITCHED;
+        });
+        if (!done) {
+            PushAfterSwitch();
+            return;
         }
     }
     EvalStack::Push().SetNumber(total);
@@ -277,18 +280,18 @@ void FnAvg()
             ++counted;
             continue;
         }
-        RangeWalk walk(Sheet(), RangeToRect(arg));
-        while (Cell* cell = walk.Next()) {
+        const bool done = ForEachRangeCell(Sheet(), RangeToRect(arg), [&](Cell* cell) {
             const VisitResult visit = Visit(cell, false);
-            if (visit == VR_SWITCHED) {
-                PushAfterSwitch();
-                return;
+            if (visit == VR_USE) {
+                total += cell->value.GetVal();
+                if (!cell->value.IsEmpty())
+                    ++counted;
             }
-            if (visit != VR_USE)
-                continue;
-            total += cell->value.GetVal();
-            if (!cell->value.IsEmpty())
-                ++counted;
+            return visit != VR_SWITCHED;
+        });
+        if (!done) {
+            PushAfterSwitch();
+            return;
         }
     }
     CellValue& result = EvalStack::Push();
@@ -310,10 +313,11 @@ void FnCount()
             ++counted;
             continue;
         }
-        RangeWalk walk(Sheet(), RangeToRect(arg));
-        while (Cell* cell = walk.Next())
+        ForEachRangeCell(Sheet(), RangeToRect(arg), [&counted](Cell* cell) {
             if (!cell->value.IsEmpty())
                 ++counted;
+            return true;
+        });
     }
     EvalStack::Push().SetNumber(counted);
 }

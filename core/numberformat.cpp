@@ -7,22 +7,27 @@
 #include "toolkit/tools/resid.h"
 #include "toolkit/tools/time.h"
 
+#include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstring>
 
 namespace {
 
 const int GENERAL_DIGITS = 11;
 const int MAX_SCIENTIFIC_EXPONENT = 4;
 
-String ErrorText()
+// "!ERROR!" into a number text buffer.
+size_t WriteErrorText(char* out)
 {
-    return String(ResId(STR_ERROR));
+    const String text = String(ResId(STR_ERROR));
+    const size_t length = std::min<size_t>(text.Len(), NUMBER_TEXT_CAPACITY);
+    std::memcpy(out, text.GetStr(), length);
+    return length;
 }
 
-String ToString(const std::string& text)
+String Written(const char* text, size_t length)
 {
-    return String(text.data(), static_cast<uint16_t>(text.size()));
+    return String(text, static_cast<uint16_t>(length));
 }
 
 } // namespace
@@ -49,21 +54,18 @@ void NumberFormat::Init(const International& intl)
 // The general form with the given significant digits ("%.*g": fixed notation for decimal
 // exponents from -4 to significant - 1, else the mantissa, "e", a sign and at least two
 // exponent digits; trailing zeros dropped), the first "." replaced by the decimal separator.
-String NumberFormat::FormatGeneralDigits(int significant) const
+size_t NumberFormat::WriteGeneralDigits(char* out, int significant) const
 {
     if (!std::isfinite(value))
-        return ErrorText();
+        return WriteErrorText(out);
     const double number = value == 0.0 ? 0.0 : value; // -0 is written as 0
-    std::string text = FormatDoubleGeneral(number, significant < 1 ? 1 : significant);
-    const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text[point] = decimalSep;
-    return ToString(text);
+    // At most 259 significant digits (4 plus 255 decimals), so the text fits.
+    return WriteDoubleGeneral(out, number, significant < 1 ? 1 : significant, decimalSep);
 }
 
-String NumberFormat::FormatGeneral() const
+size_t NumberFormat::WriteGeneral(char* out) const
 {
-    return FormatGeneralDigits(GENERAL_DIGITS);
+    return WriteGeneralDigits(out, GENERAL_DIGITS);
 }
 
 // Fixed decimals. The digits come from the locale-free "%.*f" conversion (exact binary value,
@@ -73,74 +75,121 @@ String NumberFormat::FormatGeneral() const
 //                                                                           character)
 //   otherwise: integer digits grouped by three from the right, sep, fraction.
 // No separator at 0 decimals: a value that rounds to 0 there is "0", never "0,".
-String NumberFormat::FormatFixedValue(double number, uint8_t decimals) const
+size_t NumberFormat::WriteFixedValue(char* out, double number, uint8_t decimals) const
 {
     if (!std::isfinite(number))
-        return ErrorText();
+        return WriteErrorText(out);
     if (number == 0.0)
         number = 0.0; // -0 has no sign to show
-    const std::string fixed = FormatDoubleFixed(number, decimals);
+    char fixed[FixedTextCapacity(255)];
+    const size_t length = WriteDoubleFixed(fixed, number, decimals);
     const bool negative = fixed[0] == '-';
-    const size_t start = negative ? 1 : 0;
-    const size_t point = fixed.find('.'); // npos exactly when decimals is 0
-    const std::string whole =
-        fixed.substr(start, point == std::string::npos ? point : point - start);
-    const std::string fraction =
-        point == std::string::npos ? std::string() : fixed.substr(point + 1);
+    const char* whole = fixed + (negative ? 1 : 0);
+    const char* point =
+        decimals > 0 ? static_cast<const char*>(std::memchr(fixed, '.', length)) : fixed + length;
+    const size_t wholeLength = size_t(point - whole);
+    const char* fraction = decimals > 0 ? point + 1 : point;
+    const size_t fractionLength = size_t(fixed + length - fraction);
 
-    std::string text = negative ? "-" : "";
-    if (whole != "0" || decimals == 0) {
-        AppendGrouped(whole, text);
-        if (decimals > 0)
-            text += decimalSep + fraction;
-        return ToString(text);
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    if (wholeLength != 1 || whole[0] != '0' || decimals == 0) {
+        p = AppendGrouped(whole, wholeLength, p);
+        if (decimals > 0) {
+            *p++ = decimalSep;
+            std::memcpy(p, fraction, fractionLength);
+            p += fractionLength;
+        }
+        return size_t(p - out);
     }
-    const size_t firstDigit = fraction.find_first_not_of('0');
-    if (firstDigit == 0)
-        return ToString(text + '0' + decimalSep + fraction);
-    // Leading zeros of the fraction: all of it when the value rounds to zero.
-    const size_t zeros = firstDigit == std::string::npos ? fraction.size() : firstDigit;
-    text += zeroChar;
-    text += decimalSep;
-    text.append(zeros, zeroChar);
-    text += fraction.substr(zeros);
-    return ToString(text);
+    size_t zeros = 0; // leading zeros of the fraction: all of it when the value rounds to zero
+    while (zeros < fractionLength && fraction[zeros] == '0')
+        ++zeros;
+    *p++ = zeros == 0 ? '0' : zeroChar;
+    *p++ = decimalSep;
+    std::memset(p, zeroChar, zeros);
+    p += zeros;
+    std::memcpy(p, fraction + zeros, fractionLength - zeros);
+    p += fractionLength - zeros;
+    return size_t(p - out);
 }
 
 // The integer digits with the thousands separator between groups of three from the right
 // (none when the settings have no separator).
-void NumberFormat::AppendGrouped(const std::string& digits, std::string& text) const
+char* NumberFormat::AppendGrouped(const char* digits, size_t length, char* out) const
 {
-    const size_t len = digits.size();
-    for (size_t i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0 && thousandSep != '\0')
-            text += thousandSep;
-        text += digits[i];
+    for (size_t i = 0; i < length; ++i) {
+        if (i > 0 && (length - i) % 3 == 0 && thousandSep != '\0')
+            *out++ = thousandSep;
+        *out++ = digits[i];
     }
+    return out;
 }
 
-String NumberFormat::FormatFixed(uint8_t decimals) const
+size_t NumberFormat::WriteFixed(char* out, uint8_t decimals) const
 {
-    return FormatFixedValue(value, decimals);
+    return WriteFixedValue(out, value, decimals);
 }
 
-String NumberFormat::FormatCurrency(uint8_t decimals) const
+size_t NumberFormat::WriteCurrency(char* out, uint8_t decimals) const
 {
     if (!std::isfinite(value))
-        return ErrorText();
-    const String amount = FormatFixedValue(value, decimals);
-    if (symbolFirst)
-        return currSymbol + " " + amount;
-    return amount + " " + currSymbol;
+        return WriteErrorText(out);
+    char amount[NUMBER_TEXT_CAPACITY];
+    const size_t amountLength = WriteFixedValue(amount, value, decimals);
+    const size_t symbolLength =
+        std::min<size_t>(currSymbol.Len(), NUMBER_TEXT_CAPACITY - 1 - amountLength);
+    char* p = out;
+    if (symbolFirst) {
+        std::memcpy(p, currSymbol.GetStr(), symbolLength);
+        p += symbolLength;
+        *p++ = ' ';
+    }
+    std::memcpy(p, amount, amountLength);
+    p += amountLength;
+    if (!symbolFirst) {
+        *p++ = ' ';
+        std::memcpy(p, currSymbol.GetStr(), symbolLength);
+        p += symbolLength;
+    }
+    return size_t(p - out);
 }
 
-String NumberFormat::FormatPercent(uint8_t decimals) const
+size_t NumberFormat::WritePercent(char* out, uint8_t decimals) const
 {
     // A local product: the value itself is left exactly as the caller set it.
     const double percent = value * 100.0;
     if (!std::isfinite(percent))
-        return ErrorText();
-    return FormatFixedValue(percent, decimals) + " %";
+        return WriteErrorText(out);
+    const size_t length = WriteFixedValue(out, percent, decimals);
+    out[length] = ' ';
+    out[length + 1] = '%';
+    return length + 2;
+}
+
+String NumberFormat::FormatGeneral() const
+{
+    char text[NUMBER_TEXT_CAPACITY];
+    return Written(text, WriteGeneral(text));
+}
+
+String NumberFormat::FormatFixed(uint8_t decimals) const
+{
+    char text[NUMBER_TEXT_CAPACITY];
+    return Written(text, WriteFixed(text, decimals));
+}
+
+String NumberFormat::FormatCurrency(uint8_t decimals) const
+{
+    char text[NUMBER_TEXT_CAPACITY];
+    return Written(text, WriteCurrency(text, decimals));
+}
+
+String NumberFormat::FormatPercent(uint8_t decimals) const
+{
+    char text[NUMBER_TEXT_CAPACITY];
+    return Written(text, WritePercent(text, decimals));
 }
 
 // The digit count grows with the magnitude: |trunc(log10 value)|, at most 4 (1 for values
@@ -148,7 +197,7 @@ String NumberFormat::FormatPercent(uint8_t decimals) const
 String NumberFormat::FormatScientific(uint8_t decimals) const
 {
     if (!std::isfinite(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     int exponent = 1;
     if (value > 0.0) {
         // value is finite and above 0, so log10 lies within -324..309.
@@ -158,13 +207,14 @@ String NumberFormat::FormatScientific(uint8_t decimals) const
         exponent = -exponent;
     if (exponent > MAX_SCIENTIFIC_EXPONENT)
         exponent = MAX_SCIENTIFIC_EXPONENT;
-    return FormatGeneralDigits(exponent + decimals);
+    char text[NUMBER_TEXT_CAPACITY];
+    return Written(text, WriteGeneralDigits(text, exponent + decimals));
 }
 
 String NumberFormat::FormatShortDate(bool century) const
 {
     if (!IsSerialInCalendar(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     const Date date = SerialToDate(value);
     const bool saved = international.GetDateCentury();
     international.ChangeDateCentury(century);
@@ -186,27 +236,27 @@ String NumberFormat::FormatDateShortYear() const
 String NumberFormat::FormatLongDate() const
 {
     if (!IsSerialInCalendar(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     return international.GetLongDate(SerialToDate(value));
 }
 
 String NumberFormat::FormatTime() const
 {
     if (!IsSerialInCalendar(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     return international.GetTime(SerialToTime(value), false, false);
 }
 
 String NumberFormat::FormatTimeSeconds() const
 {
     if (!IsSerialInCalendar(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     return international.GetTime(SerialToTime(value), true, false);
 }
 
 String NumberFormat::FormatDateTime() const
 {
     if (!IsSerialInCalendar(value))
-        return ErrorText();
+        return String(ResId(STR_ERROR));
     return FormatDateShortYear() + " " + FormatTimeSeconds();
 }

@@ -5,8 +5,13 @@
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/string.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+
+/// Room for any text of the number formatters that write into a caller's buffer: a sign, 309
+/// digits with their thousands separators, the decimal separator, 255 decimals, " %" or a
+/// currency symbol (cut to what is left).
+constexpr size_t NUMBER_TEXT_CAPACITY = 1024;
 
 /// A number to format and the settings it is formatted with. A user constructs it (the
 /// international settings are the system's), calls Init once, then sets value before each
@@ -36,6 +41,13 @@ struct NumberFormat
     void Init();                          // from international
     void Init(const International& intl); // takes intl as international, then Init()
 
+    // Numbers into a buffer of NUMBER_TEXT_CAPACITY bytes (no NUL is added); each returns the
+    // length, allocates nothing and writes the text of the String form below
+    size_t WriteGeneral(char* out) const;
+    size_t WriteFixed(char* out, uint8_t decimals) const;
+    size_t WriteCurrency(char* out, uint8_t decimals) const;
+    size_t WritePercent(char* out, uint8_t decimals) const;
+
     // Numbers; decimals 0..255
     String FormatGeneral() const;                    // 11 significant digits
     String FormatFixed(uint8_t decimals) const;      // fixed decimals, thousands grouping
@@ -52,8 +64,8 @@ struct NumberFormat
     String FormatDateTime() const; // short date with two-digit year, blank, time with seconds
 
 private:
-    String FormatGeneralDigits(int significant) const;
-    String FormatFixedValue(double number, uint8_t decimals) const;
-    void AppendGrouped(const std::string& digits, std::string& text) const;
+    size_t WriteGeneralDigits(char* out, int significant) const;
+    size_t WriteFixedValue(char* out, double number, uint8_t decimals) const;
+    char* AppendGrouped(const char* digits, size_t length, char* out) const;
     String FormatShortDate(bool century) const;
 };

@@ -3,6 +3,8 @@
 #include "core/cell.h"
 #include "core/formulacode.h"
 
+#include <cstring>
+
 // What one walker does: its axis, when a relative word changes (before the point or from it
 // on) and by how much, and how much an absolute word from the point on changes.
 struct ShiftRule
@@ -105,11 +107,42 @@ void ReferenceShift::ShiftReference(uint8_t* reference, const ShiftRule& rule) c
     FormulaCode::WriteWord(wordPos, word);
 }
 
+// The walk runs over a copy: a block that other records share must not change for them. Code
+// that the walk leaves as it was keeps its block; shifted code goes back in place into a block
+// the cell holds alone, or else into a block of this command, which the cells whose code
+// shifts the same way share.
 bool ReferenceShift::WalkCell(Cell& cell, const Pair& formulaCell, const ShiftRule& rule)
 {
     if (!cell.HasFormula())
         return true;
-    return Walk(cell.code, cell.GetCodeLength(), formulaCell, rule);
+    const uint16_t length = cell.GetCodeLength();
+    if (length > CodeBlock::GetLength(cell.code))
+        return false;
+    uint8_t shifted[MAX_CODE_LENGTH];
+    std::memcpy(shifted, cell.code, length);
+    if (!Walk(shifted, length, formulaCell, rule))
+        return false;
+    if (std::memcmp(shifted, cell.code, length) == 0)
+        return true;
+    if (length == CodeBlock::GetLength(cell.code)) {
+        if (uint8_t* own = CodeBlock::GetWritable(cell.code)) {
+            std::memcpy(own, shifted, length);
+            return true;
+        }
+    }
+    if (const uint8_t* block = m_share.Find(shifted, length)) {
+        cell.ShareCode(block);
+        return true;
+    }
+    const uint8_t* block = CodeBlock::Create(shifted, length);
+    if (!block) {
+        m_outOfMemory = true; // the code stays as it was
+        return false;
+    }
+    cell.ShareCode(block);
+    CodeBlock::Release(block); // the cell holds it now
+    m_share.Add(block);
+    return true;
 }
 
 bool ReferenceShift::ColumnInsertedCellMoved(uint8_t* code, uint16_t length,

@@ -2,6 +2,7 @@
 // Rewrites the cell references of formula code when a whole row or column is inserted into
 // the sheet or removed from it, so that every reference leads to the cell that now holds what
 // it led to before. Nothing is compiled again: the reference words are changed in place.
+#include "core/codeshare.h"
 #include "toolkit/tools/pair.h"
 
 #include <cstdint>
@@ -67,7 +68,10 @@ public:
     [[nodiscard]] bool ColumnDeleted(uint8_t* code, uint16_t length, const Pair& formulaCell);
     [[nodiscard]] bool RowDeleted(uint8_t* code, uint16_t length, const Pair& formulaCell);
 
-    /// The same over a cell's own code; a cell without code is left alone (true).
+    /// The same over a cell's code; a cell without code is left alone (true). Code that other
+    /// records share changes for this cell alone (the cells of the command whose code shifts
+    /// to the same bytes share the result); false, with the code as it was, when memory for
+    /// that ran out or the code is not walkable.
     [[nodiscard]] bool ColumnInsertedCellMoved(Cell& cell, const Pair& formulaCell);
     [[nodiscard]] bool RowInsertedCellMoved(Cell& cell, const Pair& formulaCell);
     [[nodiscard]] bool ColumnInserted(Cell& cell, const Pair& formulaCell);
@@ -76,6 +80,9 @@ public:
     [[nodiscard]] bool RowDeletedCellMoved(Cell& cell, const Pair& formulaCell);
     [[nodiscard]] bool ColumnDeleted(Cell& cell, const Pair& formulaCell);
     [[nodiscard]] bool RowDeleted(Cell& cell, const Pair& formulaCell);
+
+    /// True when a cell walker of this shifter found no memory for a shifted copy.
+    bool RanOutOfMemory() const { return m_outOfMemory; }
 
     /// True when every item of the code lies inside length bytes and OP_END is its last
     /// byte: what a walk needs to stay inside the code.
@@ -90,4 +97,6 @@ private:
     int16_t m_pointRow = 0;
     Pair m_formulaCell;                 // the cell whose code is walked, before it moved
     const uint8_t* m_codePos = nullptr; // the item being looked at during a walk
+    CodeShare m_share;                  // the shifted codes of this command
+    bool m_outOfMemory = false;
 };

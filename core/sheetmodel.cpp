@@ -7,6 +7,7 @@
 #include <bit>
 #include <bitset>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -62,6 +63,7 @@ SheetModel::~SheetModel()
     m_progressTimer.Stop();
     Clear();
     m_fonts.Clear();
+    delete[] m_formulaCells;
 }
 
 void SheetModel::Reset(int32_t charWidth, int32_t rowHeight, const Pair& maxCellSize,
@@ -139,18 +141,6 @@ void SheetModel::Clear()
 
 // ---- Cell store
 
-void SheetModel::GrowUsedArea(int32_t column, int32_t row)
-{
-    if (m_usedArea.IsEmpty()) {
-        m_usedArea = Rectangle(column, row, column, row);
-        return;
-    }
-    m_usedArea.Left() = std::min(m_usedArea.Left(), column);
-    m_usedArea.Top() = std::min(m_usedArea.Top(), row);
-    m_usedArea.Right() = std::max(m_usedArea.Right(), column);
-    m_usedArea.Bottom() = std::max(m_usedArea.Bottom(), row);
-}
-
 Cell* SheetModel::GetCellInBlock(int32_t column, int32_t row)
 {
     if (!IsCellPosition(column, row))
@@ -159,17 +149,30 @@ Cell* SheetModel::GetCellInBlock(int32_t column, int32_t row)
     if (!block)
         return nullptr;
     Cell& cell = block->cells[GetBlockSlot(column, row)];
-    if (cell.IsPresent())
-        return &cell;
-    // The slot is absent, so this is a default record, never the slot itself.
-    const Cell& governing = *GetEffectiveCell(column, row);
-    cell.AssignAt(governing, Pair(column, row));
+    if (!cell.IsPresent())
+        MakePresent(cell, *block, column, row);
+    return &cell;
+}
+
+void SheetModel::MakePresent(Cell& cell, CellBlock& block, int32_t column, int32_t row)
+{
+    // The slot is absent, so the record that governs the position is a default record, never
+    // the slot itself.
+    const Cell* governing = &m_sheetDefault;
+    if (m_rowDefaults.Count() != 0) {
+        if (Cell* rowDefault = m_rowDefaults.Get(uint32_t(row)))
+            governing = rowDefault;
+    }
+    if (governing == &m_sheetDefault && m_columnDefaults.Count() != 0) {
+        if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
+            governing = columnDefault;
+    }
+    cell.AssignAt(*governing, column, row);
     cell.flags |= CF_PRESENT;
-    ++block->presentCount;
+    ++block.presentCount;
     // Every cell that exists lies in the used area: ranges, printing, export and the line
     // operations all stop at its edges.
     GrowUsedArea(column, row);
-    return &cell;
 }
 
 Cell* SheetModel::GetEffectiveCell(int32_t column, int32_t row)
@@ -271,6 +274,8 @@ void SheetModel::SetBlock(uint32_t key, CellBlock* block)
         --m_blockCount;
         m_blockMap[key / 64] &= ~bit;
     }
+    if (m_blocks[key] != block)
+        m_formulaListValid = false; // cells came or went
     m_blocks[key] = block;
 }
 
@@ -397,6 +402,44 @@ void SheetModel::ClearComputedFlags()
                 cell.flags &= uint8_t(~CF_COMPUTED);
         }
     }
+}
+
+bool SheetModel::GetFormulaCells(Cell* const*& cells, uint32_t& count)
+{
+    cells = m_formulaCells;
+    count = m_formulaCount;
+    if (m_formulaListValid && m_formulaEpoch == Cell::GetCodeEpoch())
+        return true;
+    m_formulaListValid = false;
+    m_formulaCount = 0;
+    count = 0;
+    const uint32_t epoch = Cell::GetCodeEpoch();
+    for (CellBlock* block : m_blocks) {
+        if (!block)
+            continue;
+        for (Cell& cell : block->cells) {
+            if (!cell.IsPresent() || !cell.HasFormula())
+                continue;
+            if (m_formulaCount == m_formulaRoom) {
+                // A cache, not sheet data: without memory for it the caller walks the store,
+                // so it takes no part in the out-of-memory handling.
+                const uint32_t room = m_formulaRoom ? m_formulaRoom * 2 : 1024;
+                Cell** grown = new (std::nothrow) Cell*[room];
+                if (!grown)
+                    return false;
+                std::copy(m_formulaCells, m_formulaCells + m_formulaCount, grown);
+                delete[] m_formulaCells;
+                m_formulaCells = grown;
+                m_formulaRoom = room;
+            }
+            m_formulaCells[m_formulaCount++] = &cell;
+        }
+    }
+    m_formulaEpoch = epoch;
+    m_formulaListValid = true;
+    cells = m_formulaCells;
+    count = m_formulaCount;
+    return true;
 }
 
 // ---- Default records

@@ -58,6 +58,7 @@ struct CellBlock
 };
 
 class AreaUndo;
+class CodeShare;
 class PasteStage;
 
 /// True when two fonts look the same in a cell: family, pitch, weight, italic, underline,
@@ -165,6 +166,16 @@ public:
     Cell* NextFormulaCell();
     /// Clears CF_COMPUTED of every present cell that holds formula code.
     void ClearComputedFlags();
+    /// The cells that hold formula code, in the order of FirstFormulaCell and NextFormulaCell,
+    /// for the recalculation, which visits only these. The list is kept from call to call
+    /// while no record gains, loses or exchanges code (Cell::GetCodeEpoch) and no block comes
+    /// or goes, so a sheet recalculated again is not searched again. A cell whose present flag
+    /// was changed behind the model's back may be listed while absent: the caller checks.
+    /// False when no memory was had for the list; the caller walks the store then.
+    [[nodiscard]] bool GetFormulaCells(Cell* const*& cells, uint32_t& count);
+    /// The number of the next recalculation of this sheet (Cell::pass); 0 once the count wraps
+    /// around, after which the evaluator clears every formula cell's number and asks again.
+    uint32_t NextRecalcPass() { return ++m_recalcPass; }
 
     // Default records (owned by the model)
     Cell& GetSheetDefault() { return m_sheetDefault; }
@@ -441,7 +452,8 @@ private:
     [[nodiscard]] bool PrepareCells(AreaUndo& undo);
     [[nodiscard]] bool MakeAreaCell(int32_t column, int32_t row, AreaUndo& undo);
     // Copy buffer and fonts
-    [[nodiscard]] bool CopyRecordFrom(const Cell& source, int32_t column, int32_t row);
+    [[nodiscard]] bool CopyRecordFrom(const Cell& source, int32_t column, int32_t row,
+                                      CodeShare& share);
     [[nodiscard]] bool CopyAreaFrom(SheetModel& source, const Point& origin);
     [[nodiscard]] bool StagePaste(SheetModel& target, PasteStage& stage);
     [[nodiscard]] bool FindOrAddFontNumber(const Font& font, uint16_t& number);
@@ -449,7 +461,24 @@ private:
     void TruncateFonts(uint32_t count);
 
     void InitSheetDefault();
-    void GrowUsedArea(int32_t column, int32_t row);
+    /// Makes the absent slot of a block a cell: a copy of the governing default record at
+    /// the position.
+    void MakePresent(Cell& cell, CellBlock& block, int32_t column, int32_t row);
+    void GrowUsedArea(int32_t column, int32_t row)
+    {
+        if (m_usedArea.IsEmpty()) {
+            m_usedArea = Rectangle(column, row, column, row);
+            return;
+        }
+        if (column < m_usedArea.Left())
+            m_usedArea.Left() = column;
+        if (row < m_usedArea.Top())
+            m_usedArea.Top() = row;
+        if (column > m_usedArea.Right())
+            m_usedArea.Right() = column;
+        if (row > m_usedArea.Bottom())
+            m_usedArea.Bottom() = row;
+    }
     void ReleaseBlock(uint32_t key);
     void SetBlock(uint32_t key, CellBlock* block); // keeps the count and the map in step
     /// The first key from key on that has a block; BLOCK_COUNT when none has.
@@ -511,4 +540,41 @@ private:
     uint32_t m_areaSteps = 0;
     Cell m_scratch;
     std::optional<RangeWalk> m_rangeWalk; // the running formula range, if any
+    // GetFormulaCells: the list, its room, and the code epoch it was built at; valid while the
+    // blocks stay (a block coming or going clears it).
+    Cell** m_formulaCells = nullptr;
+    uint32_t m_formulaCount = 0;
+    uint32_t m_formulaRoom = 0;
+    uint32_t m_formulaEpoch = 0;
+    bool m_formulaListValid = false;
+    uint32_t m_recalcPass = 0; // the last recalculation's number
 };
+
+/// Calls visit (a Cell*, returning true to go on) for every present cell of range in
+/// RangeWalk's order: the rectangle ordered and limited to the used area, row by row from the
+/// left, missing blocks skipped eight columns at a time. False when visit stopped the walk.
+/// The range functions walk this way, at a few instructions a cell; the sheet must not gain
+/// or lose cells meanwhile.
+template <class Visit> bool ForEachRangeCell(SheetModel& sheet, const Rectangle& range, Visit visit)
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    if (!RangeWalk::Clip(range, sheet.GetUsedArea(), left, top, right, bottom))
+        return true;
+    for (int32_t row = top; row <= bottom; ++row) {
+        for (int32_t first = left; first <= right; first = (first | (BLOCK_COLUMNS - 1)) + 1) {
+            CellBlock* block = sheet.GetBlockByKey(GetBlockKey(first, row));
+            if (!block)
+                continue;
+            const int32_t last =
+                right < (first | (BLOCK_COLUMNS - 1)) ? right : first | (BLOCK_COLUMNS - 1);
+            Cell* slot = &block->cells[GetBlockSlot(first, row)];
+            for (Cell* end = slot + (last - first + 1); slot != end; ++slot)
+                if (slot->IsPresent() && !visit(slot))
+                    return false;
+        }
+    }
+    return true;
+}

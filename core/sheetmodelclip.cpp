@@ -2,6 +2,7 @@
 // clearing the records of an area, and the font list.
 #include "core/sheetmodel.h"
 
+#include "core/codeshare.h"
 #include "core/sheethost.h"
 #include "resources/resourceids.h"
 #include "toolkit/tools/memory.h"
@@ -17,18 +18,6 @@ const int32_t LAST_COLUMN = MAX_COLUMNS - 1;
 const int32_t LAST_ROW = MAX_ROWS - 1;
 const uint16_t NO_FONT = 0xFFFF;        // a font number not mapped yet
 const uint32_t MAX_FONT_COUNT = 0xFFFF; // font numbers are 16-bit
-
-// Gives target a copy of source's code; a source without (sound) code leaves target a
-// constant, which is always computed. False when memory runs out.
-bool CopyCode(Cell& target, const Cell& source)
-{
-    const uint16_t length = source.GetCodeLength();
-    if (!source.HasFormula() || length == 0 || length > MAX_CODE_LENGTH) {
-        target.ReleaseCode();
-        return true;
-    }
-    return target.SetCode(source.code, length);
-}
 
 // A text value whose String could not be had becomes ERROR (CellValue's rule); a copy must
 // notice that rather than keep the wrong value.
@@ -162,29 +151,34 @@ void SheetModel::ClearAreaValues()
 
 // ---- Copy
 
-bool SheetModel::CopyRecordFrom(const Cell& source, int32_t column, int32_t row)
+// The copy's code is its own (a source without code, or with a length its code lacks, leaves
+// a constant, which is always computed); the copied cells that shared a block share a copy.
+bool SheetModel::CopyRecordFrom(const Cell& source, int32_t column, int32_t row, CodeShare& share)
 {
     Cell* target = GetOrCreateCell(column, row);
     if (!target)
         return false;
     target->Assign(source);
-    return IsValueCopied(*target, source) && CopyCode(*target, source);
+    return IsValueCopied(*target, source) && share.CopyCode(*target, source);
 }
 
 bool SheetModel::CopyAreaFrom(SheetModel& source, const Point& origin)
 {
+    CodeShare share;
     if (!source.m_wholeLines) {
         // Every position, also where the source has no cell: a paste then empties the cells
         // it covers.
         while (Cell* record = source.NextAreaCellOrDefault()) {
-            if (!CopyRecordFrom(*record, record->column - origin.X(), record->row - origin.Y()))
+            if (!CopyRecordFrom(*record, record->column - origin.X(), record->row - origin.Y(),
+                                share))
                 return false;
         }
     } else {
         // The cells of the lines and their defaults (rows 8192 and column 256 stay, since
         // whole columns start at row 0 and whole rows at column 0).
         while (Cell* record = source.NextAreaCell()) {
-            if (!CopyRecordFrom(*record, record->column - origin.X(), record->row - origin.Y()))
+            if (!CopyRecordFrom(*record, record->column - origin.X(), record->row - origin.Y(),
+                                share))
                 return false;
         }
     }
@@ -283,7 +277,7 @@ public:
         if (!IsValueCopied(staged, record) || !MapFont(record.font, font))
             return false;
         staged.font = font;
-        return CopyCode(staged, record);
+        return m_share.CopyCode(staged, record);
     }
 
     void Commit()
@@ -368,6 +362,7 @@ private:
     uint32_t m_fontMapSize = 0;
     std::bitset<MAX_COLUMNS> m_newColumnDefaults;
     std::bitset<MAX_ROWS> m_newRowDefaults;
+    CodeShare m_share; // the paste's own blocks, one per distinct code
 };
 
 // Puts a staged record in place: its content goes into the target's record at its position

@@ -39,6 +39,19 @@ public:
     [[nodiscard]] bool ReadBytes(void* out, size_t size);
     /// Passes over size bytes.
     [[nodiscard]] bool Skip(size_t size);
+    /// The bytes loaded from the current position on, for a caller that scans them in place
+    /// and then passes over what it used with Advance: at least one byte, loading the next
+    /// piece when none is left. False at the end of the data or on a failure (GetError).
+    [[nodiscard]] bool GetBuffered(const uint8_t*& data, size_t& size)
+    {
+        if (m_pos == m_end && !Refill())
+            return false;
+        data = &m_buffer[m_pos];
+        size = m_end - m_pos;
+        return true;
+    }
+    /// Passes over size of the bytes GetBuffered gave.
+    void Advance(size_t size) { m_pos += size; }
     /// Bytes up to a NUL, which is consumed but not stored. False when the data ends first
     /// (GetError is then set) or when no NUL comes within maxLen + 1 bytes (GetError stays
     /// SE_NONE; the reader then stands somewhere inside the text).

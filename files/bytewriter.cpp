@@ -24,7 +24,7 @@ void ByteWriter::Drain()
     m_used = 0;
 }
 
-void ByteWriter::WriteBytes(const void* data, size_t size)
+void ByteWriter::WriteBytesThrough(const void* data, size_t size)
 {
     if (m_error != SE_NONE)
         return;

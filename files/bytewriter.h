@@ -31,7 +31,25 @@ public:
     void WriteI16(int16_t v) { WriteLE(v); }
     void WriteU32(uint32_t v) { WriteLE(v); }
     void WriteDouble(double v);
-    void WriteBytes(const void* data, size_t size);
+    void WriteBytes(const void* data, size_t size)
+    {
+        if (size <= BUFFER_SIZE - m_used && m_error == SE_NONE) {
+            std::memcpy(&m_buffer[m_used], data, size);
+            m_used += size;
+            return;
+        }
+        WriteBytesThrough(data, size);
+    }
+    /// Room for size bytes in the buffer, to write in place and then pass over with Advance;
+    /// nullptr once the stream has failed. size is at most a quarter of the buffer.
+    uint8_t* GetRoom(size_t size)
+    {
+        if (size > BUFFER_SIZE - m_used)
+            Drain();
+        return m_error == SE_NONE ? &m_buffer[m_used] : nullptr;
+    }
+    /// Passes over size bytes written into GetRoom's room.
+    void Advance(size_t size) { m_used += size; }
     /// The first len bytes of text followed by a NUL.
     void WriteCString(const char* text, size_t len);
 
@@ -59,7 +77,8 @@ private:
             WriteBytes(bytes, sizeof(T));
         }
     }
-    void Drain(); // the buffer to the stream
+    void Drain();                                          // the buffer to the stream
+    void WriteBytesThrough(const void* data, size_t size); // WriteBytes when the buffer fills
 
     Stream& m_stream;
     // Not cleared: only the bytes before the fill mark are ever read.

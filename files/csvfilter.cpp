@@ -32,6 +32,7 @@ uint8_t CsvFilter::Import()
     if (!m_frame.IsReading())
         return 0;
     CsvReader reader(m_frame.GetReadStream(), m_sheet, m_separators);
+    reader.SetStatus(&m_frame.GetStatus());
     const bool done = reader.Import();
     m_frame.SetError(reader.GetError());
     return done ? 1 : 0;
@@ -42,6 +43,7 @@ uint8_t CsvFilter::Export()
     if (!m_frame.IsWriting())
         return 0;
     CsvWriter writer(m_frame.GetWriteStream(), m_sheet, m_separators);
+    writer.SetStatus(&m_frame.GetStatus());
     if (!writer.Export()) {
         m_frame.SetError(writer.GetError());
         m_frame.ShowFileError();

@@ -19,39 +19,87 @@ CsvReader::CsvReader(Stream& stream, SheetModel& sheet, const CsvSeparators& sep
 {
 }
 
-// Character by character to the end of the file. At the top of the loop m_field holds the
-// characters of the current field, and (m_column, m_row) is where it will stand; m_column may
-// be one past the last column (the line went on after its 256th field) and m_row one past the
-// last row (the file went on after its 8192nd line): the field wraps to the next row, or the
-// sheet is full, only when a field is really stored there.
+// The fields are scanned in the reader's buffer and stored from there; only a field that holds
+// a carriage return or a NUL (both dropped), or that runs past the end of the buffer, is
+// gathered in m_field. (m_column, m_row) is where the next field will stand; m_column may be one
+// past the last column (the line went on after its 256th field) and m_row one past the last row
+// (the file went on after its 8192nd line): the field wraps to the next row, or the sheet is
+// full, only when a field is really stored there.
 bool CsvReader::Import()
 {
     EvalStateGuard evalState;
     m_field.clear();
-    uint8_t byte;
-    while (m_in.ReadU8(byte)) {
-        const char c = char(byte);
-        if (c == m_separators.list || c == LF) {
-            if (!m_field.empty()) {
-                if (!StoreField())
-                    return false;
-            } else if (c != LF) {
+    // What each byte is to the scan.
+    enum : uint8_t
+    {
+        PLAIN,
+        SEPARATOR,
+        LINE_END,
+        DROPPED
+    };
+    uint8_t kinds[256] = {};
+    kinds[uint8_t(CR)] = DROPPED;
+    kinds[0] = DROPPED;
+    kinds[uint8_t(m_separators.list)] = SEPARATOR;
+    kinds[uint8_t(LF)] = LINE_END;
+    bool gathering = false; // the field so far is in m_field
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    while (m_in.GetBuffered(data, size)) {
+        const uint8_t* const end = data + size;
+        const uint8_t* start = data; // the field's characters not yet gathered
+        for (const uint8_t* p = data; p < end; ++p) {
+            const uint8_t kind = kinds[*p];
+            if (kind == PLAIN)
+                continue;
+            if (kind == DROPPED) {
+                Gather(start, p);
+                gathering = true;
+                start = p + 1;
+                continue;
+            }
+            // The field ends here.
+            bool stored = true;
+            if (gathering) {
+                Gather(start, p);
+                if (!m_field.empty())
+                    stored = StoreField(m_field.data(), m_field.size());
+                else if (kind == SEPARATOR)
+                    SkipEmptyField();
+                m_field.clear();
+                gathering = false;
+            } else if (p > start) {
+                stored = StoreField(reinterpret_cast<const char*>(start), size_t(p - start));
+            } else if (kind == SEPARATOR) {
                 SkipEmptyField();
             }
-            if (c == LF)
+            if (!stored) {
+                m_in.Advance(size_t(p - data));
+                return false;
+            }
+            if (kind == LINE_END)
                 NextRow();
-        } else if (c != CR && c != '\0' && m_field.size() < STRING_MAXLEN) {
-            // A cell's text holds no NUL and at most STRING_MAXLEN characters; the rest of
-            // such a field is dropped.
-            m_field += c;
+            start = p + 1;
         }
+        // A field that goes on in the next piece of the file.
+        Gather(start, end);
+        gathering = gathering || start < end;
+        m_in.Advance(size);
     }
     if (m_in.GetError() != SE_EOF) {
         m_error = ErrInfo{ERR_READ, uint32_t(std::min<uint64_t>(m_in.GetOffset(), UINT32_MAX)), 0,
                           "the file cannot be read"};
         return false;
     }
-    return m_field.empty() || StoreField();
+    return m_field.empty() || StoreField(m_field.data(), m_field.size());
+}
+
+// The characters of [from, to) join the field; a cell's text holds at most STRING_MAXLEN
+// characters, the rest of such a field is dropped.
+void CsvReader::Gather(const uint8_t* from, const uint8_t* to)
+{
+    const size_t room = STRING_MAXLEN - std::min<size_t>(m_field.size(), STRING_MAXLEN);
+    m_field.append(reinterpret_cast<const char*>(from), std::min(size_t(to - from), room));
 }
 
 // A line longer than the sheet is wide goes on in column 0 of the next row.
@@ -71,11 +119,12 @@ void CsvReader::SkipEmptyField()
 
 void CsvReader::NextRow()
 {
+    m_pulse.Step();
     m_column = 0;
     m_row = std::min(m_row + 1, MAX_ROWS);
 }
 
-bool CsvReader::StoreField()
+bool CsvReader::StoreField(const char* field, size_t length)
 {
     PlaceField();
     if (m_row >= MAX_ROWS) {
@@ -89,12 +138,12 @@ bool CsvReader::StoreField()
         return false;
     }
     cell->ReleaseCode(); // a constant now; code left in the cell would overwrite it
+    length = std::min<size_t>(length, STRING_MAXLEN);
     double number;
-    if (ParseNumber(m_field.data(), m_field.size(), m_separators, number))
+    if (ParseNumber(field, length, m_separators, number))
         cell->SetNumber(number);
     else
-        cell->SetText(String(m_field.data(), uint16_t(m_field.size())));
-    m_field.clear();
+        cell->SetText(String(field, uint16_t(length)));
     ++m_column;
     if (cell->value.IsNumber() || cell->value.IsText())
         return true;
@@ -104,8 +153,18 @@ bool CsvReader::StoreField()
     return false;
 }
 
-bool CsvReader::ParseNumber(const char* field, size_t length, const CsvSeparators& separators,
-                            double& number)
+namespace {
+
+// Powers of ten that doubles hold exactly.
+constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t EXACT_LIMIT = uint64_t(1) << 53; // whole numbers up to here are doubles
+
+// The number test and conversion by the rules, in two passes over the field: every character
+// may stand in a number; then the number text (no blanks, no thousands separators, the first
+// comma a decimal point) read as far as it reads as a number.
+bool ParseNumberByTheRules(const char* field, size_t length, const CsvSeparators& separators,
+                           double& number)
 {
     const char thousands = separators.thousands;
     auto isSkipped = [&](char c) {
@@ -116,7 +175,6 @@ bool CsvReader::ParseNumber(const char* field, size_t length, const CsvSeparator
         if (!isSkipped(field[i]) && !String::IsDigitChar(field[i]))
             return false;
     }
-    // The number text: no blanks, no thousands separators, the first comma a decimal point.
     std::string text;
     text.reserve(length);
     bool commaSeen = false;
@@ -134,5 +192,67 @@ bool CsvReader::ParseNumber(const char* field, size_t length, const CsvSeparator
     number = 0.0;
     if (!ParseDouble(text.data(), text.size(), number, consumed))
         number = 0.0;
+    return true;
+}
+
+} // namespace
+
+// One pass for the common field, digits with at most one decimal point and maybe a sign in
+// front, as the number text the rules make of it: the whole digits and the power of ten are
+// exact doubles (at most 2^53 and 22 decimals), so their one division is the correctly rounded
+// number, which the library's conversion gives as well. Any other field that may be a number
+// goes by the rules.
+bool CsvReader::ParseNumber(const char* field, size_t length, const CsvSeparators& separators,
+                            double& number)
+{
+    const char thousands = separators.thousands;
+    const char decimal = separators.decimal;
+    uint64_t digits = 0;
+    size_t count = 0;
+    int decimals = -1; // no point yet
+    bool negative = false;
+    bool plain = true;
+    bool commaSeen = false;
+    size_t used = 0; // characters of the number text so far
+    for (size_t i = 0; i < length; ++i) {
+        const char c = field[i];
+        if (c >= '0' && c <= '9') {
+            ++used;
+            if (!plain)
+                continue;
+            if (digits > EXACT_LIMIT / 10) {
+                plain = false;
+                continue;
+            }
+            digits = digits * 10 + uint64_t(c - '0');
+            ++count;
+            if (decimals >= 0)
+                ++decimals;
+            continue;
+        }
+        const bool grouping = c == ' ' || (thousands != '\0' && c == thousands);
+        if (!grouping && c != '-' && c != '+' && c != decimal)
+            return false; // a text
+        if (grouping)
+            continue; // not part of the number text
+        char n = c;
+        if (c == ',' && !commaSeen) {
+            n = '.';
+            commaSeen = true;
+        }
+        if (plain) {
+            if ((n == '-' || n == '+') && used == 0)
+                negative = n == '-';
+            else if (n == '.' && decimals < 0)
+                decimals = 0;
+            else
+                plain = false;
+        }
+        ++used;
+    }
+    if (!plain || count == 0 || digits > EXACT_LIMIT || decimals > 22)
+        return ParseNumberByTheRules(field, length, separators, number);
+    const double value = decimals > 0 ? double(digits) / POW10[decimals] : double(digits);
+    number = negative ? -value : value;
     return true;
 }

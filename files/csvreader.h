@@ -3,6 +3,7 @@
 #include "files/bytereader.h"
 #include "files/csvseparators.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,14 @@ public:
     static bool ParseNumber(const char* field, size_t length, const CsvSeparators& separators,
                             double& number);
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
-    /// Stores m_field at (m_column, m_row) and moves to the next column.
-    bool StoreField();
+    /// Stores the field at (m_column, m_row) and moves to the next column.
+    bool StoreField(const char* field, size_t length);
+    /// Adds the characters to m_field, up to the longest text.
+    void Gather(const uint8_t* from, const uint8_t* to);
     void PlaceField();
     void SkipEmptyField();
     void NextRow();
@@ -46,9 +52,10 @@ private:
     ByteReader m_in;
     SheetModel& m_sheet;
     CsvSeparators m_separators;
-    std::string m_field;
+    std::string m_field; // a field gathered from pieces, without its dropped characters
     int32_t m_column = 0;
     int32_t m_row = 0;
     bool m_sheetFull = false;
+    FilterPulse m_pulse{PULSE_ROWS};
     ErrInfo m_error;
 };

@@ -1,5 +1,6 @@
 #include "files/csvwriter.h"
 
+#include "core/numberformat.h"
 #include "core/sheetmodel.h"
 #include "files/evalstateguard.h"
 #include "toolkit/tools/string.h"
@@ -20,6 +21,21 @@ void CsvWriter::WriteSeparators(int32_t count)
         m_out.WriteBytes(run, std::min<size_t>(size_t(count), sizeof(run)));
 }
 
+// A number straight into the writer's buffer, a text from the cell's own characters.
+void CsvWriter::WriteCell(const Cell& cell)
+{
+    uint8_t* room = m_out.GetRoom(NUMBER_TEXT_CAPACITY);
+    if (!room)
+        return; // the stream failed; Finish reports it
+    char* buffer = reinterpret_cast<char*>(room);
+    const char* text = nullptr;
+    const size_t length = cell.GetDisplayText(buffer, text);
+    if (text == buffer)
+        m_out.Advance(length);
+    else
+        m_out.WriteBytes(text, length);
+}
+
 bool CsvWriter::Export()
 {
     EvalStateGuard evalState;
@@ -27,7 +43,9 @@ bool CsvWriter::Export()
     if (!used.IsEmpty()) {
         const int32_t right = std::min<int32_t>(used.Right(), MAX_COLUMNS - 1);
         const int32_t bottom = std::min<int32_t>(used.Bottom(), MAX_ROWS - 1);
-        // From (0, 0), so that the first field of the file is always cell A1.
+        // From (0, 0), so that the first field of the file is always cell A1. A number is
+        // written straight into the writer's buffer, a text from the cell's own characters;
+        // nothing is allocated.
         for (int32_t row = 0; row <= bottom && m_out.IsOk(); ++row) {
             // The separators owed before the next field that has text; a block that is not
             // there has eight empty fields in this row.
@@ -44,14 +62,14 @@ bool CsvWriter::Export()
                     if (const Cell* cell = m_sheet.GetCell(column, row)) {
                         WriteSeparators(owed);
                         owed = 0;
-                        const String text = cell->GetDisplayText();
-                        m_out.WriteBytes(text.GetStr(), text.Len());
+                        WriteCell(*cell);
                     }
                 }
             }
             WriteSeparators(owed - 1); // none after the last column
             m_out.WriteU8('\r');
             m_out.WriteU8('\n');
+            m_pulse.Step();
         }
     }
     if (m_out.Finish())

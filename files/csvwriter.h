@@ -3,9 +3,11 @@
 #include "files/bytewriter.h"
 #include "files/csvseparators.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 class SheetModel;
 class Stream;
+struct Cell;
 
 /// Writes rows 0 to the bottom of the sheet's used area, each with columns 0 to its right
 /// edge, as the texts the cells show (Cell::GetDisplayText): the list separator between
@@ -21,11 +23,16 @@ public:
     [[nodiscard]] bool Export();
     const ErrInfo& GetError() const { return m_error; }
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     void WriteSeparators(int32_t count);
+    void WriteCell(const Cell& cell);
 
     ByteWriter m_out;
     SheetModel& m_sheet;
     CsvSeparators m_separators;
     ErrInfo m_error;
+    FilterPulse m_pulse{PULSE_ROWS};
 };

@@ -22,6 +22,7 @@ uint8_t DbfFilter::Import()
         return 0;
     DbfReader reader(m_frame.GetReadStream(), m_sheet,
                      m_frame.GetStatus().GetTextSizeX(nullptr).Width());
+    reader.SetStatus(&m_frame.GetStatus());
     const bool done = reader.Import();
     m_frame.SetError(reader.GetError());
     return done ? 1 : 0;

@@ -56,7 +56,7 @@ bool DbfReader::Import()
     EvalStateGuard evalState; // DateToSerial reports invalid dates to the evaluator
     if (!ReadHeader())
         return false;
-    for (uint16_t record = 0; record < m_recordCount; ++record) {
+    for (uint16_t record = 0; record < m_recordCount; ++record, m_pulse.Step()) {
         if (!ReadRecord(record))
             break; // the file ended: what was read stays
     }

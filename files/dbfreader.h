@@ -2,6 +2,7 @@
 // Reading dBASE III tables into a sheet.
 #include "files/bytereader.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 #include <cstdint>
 
@@ -45,6 +46,9 @@ public:
     uint16_t GetFieldCount() const { return m_fieldCount; }
     uint16_t GetRecordCount() const { return m_recordCount; }
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     bool ReadDescriptor(uint8_t firstByte);
     bool ReadRecord(uint16_t record);
@@ -65,4 +69,5 @@ private:
     uint8_t m_fieldDecimals[MAX_FIELDS] = {};
     char m_fieldBuffer[256] = {}; // the longest field and a NUL
     ErrInfo m_error;
+    FilterPulse m_pulse{PULSE_ROWS};
 };

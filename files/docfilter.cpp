@@ -38,6 +38,7 @@ uint8_t DocFilter::WriteAll()
     if (!m_frame.IsWriting())
         return 0;
     DocWriter writer(m_frame.GetWriteStream(), m_sheet, m_scale, m_objects);
+    writer.SetStatus(&m_frame.GetStatus());
     if (!writer.WriteAll()) {
         m_frame.SetError(writer.GetError());
         m_frame.ShowFileError();

@@ -292,13 +292,14 @@ bool DocReader::ReadFormulaCell()
     }
     // Code that fails the validator is kept byte for byte (the evaluator never runs it, and a
     // save writes it back unchanged); only a length no cell can hold is replaced by ERROR().
-    const bool sound = FormulaCode::Validate(m_code.data(), length) == CODE_OK;
+    // Equal codes share one block, checked once when it was made.
     const bool keepable = length >= 1 && length <= MAX_CODE_LENGTH;
-    const bool stored = keepable ? cell->SetCode(m_code.data(), length)
-                                 : cell->SetCode(ERROR_FORMULA_CODE, sizeof(ERROR_FORMULA_CODE));
+    const bool stored =
+        keepable ? m_codes.SetCode(*cell, m_code.data(), length)
+                 : m_codes.SetCode(*cell, ERROR_FORMULA_CODE, sizeof(ERROR_FORMULA_CODE));
     if (!stored)
         return Fail(ERR_NOMEM, "no memory for formula code");
-    if (sound)
+    if (keepable && cell->IsCodeSound())
         cell->value.SetPending(); // computed by the next recalculation
     else
         cell->value.SetError();

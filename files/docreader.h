@@ -1,5 +1,6 @@
 #pragma once
 // Reading the program's own document format (records in files/docrecordtag.h).
+#include "core/codeshare.h"
 #include "files/bytereader.h"
 #include "files/errinfo.h"
 #include "files/lengthscale.h"
@@ -105,6 +106,7 @@ private:
     LengthScale m_scale;
     DocObjectHandler* m_objects;
     std::vector<uint8_t> m_code; // the code of the formula record being read
+    CodeShare m_codes;           // equal codes of the document share one block
     std::string m_text;          // the text of the text record being read
     ErrInfo m_error;
     uint64_t m_recordOffset = 0;

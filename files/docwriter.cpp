@@ -121,7 +121,7 @@ void DocWriter::WriteFontBody(ByteWriter& out, const LengthScale& scale, const F
 // sheet default.
 void DocWriter::WriteCells()
 {
-    for (Cell* cell = m_sheet.FirstCell(); cell; cell = m_sheet.NextCell())
+    for (Cell* cell = m_sheet.FirstCell(); cell; cell = m_sheet.NextCell(), m_pulse.Step())
         WriteCell(*cell, uint16_t(cell->column), uint16_t(cell->row));
     Table<Cell>& columns = m_sheet.GetColumnDefaults();
     for (uint32_t i = 0; i < columns.Count(); ++i)

@@ -2,6 +2,7 @@
 // Writing the program's own document format (records in files/docrecordtag.h).
 #include "files/bytewriter.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 #include "files/lengthscale.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     /// A whole REC_OBJECT record, tag included.
     static void WriteObjectRecord(ByteWriter& out, const ObjectRecord& object);
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     void WriteHeader();
     void WriteSizes();
@@ -55,4 +59,5 @@ private:
     LengthScale m_scale;
     DocObjectHandler* m_objects;
     ErrInfo m_error;
+    FilterPulse m_pulse{PULSE_CELLS};
 };

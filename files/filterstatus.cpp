@@ -11,6 +11,8 @@ void FilterStatus::Show() {}
 
 void FilterStatus::Hide() {}
 
+void FilterStatus::Pulse() {}
+
 Size FilterStatus::GetTextSizeX(const Font* font) const
 {
     if (!font || font->GetSize().Height() <= 0)

@@ -24,6 +24,10 @@ public:
     virtual void Show();
     virtual void Hide();
 
+    /// Called now and then while a filter reads or writes a long file (every few rows, records
+    /// or cells), so that a window can let the message loop run. Here: nothing.
+    virtual void Pulse();
+
     // Measurements, in pixels of the screen
     /// The size of the text "X" in font, or in the status window's own font when font is
     /// nullptr. Here: 8 x 16 for the window's font; for a font of height h (pixels) its given

@@ -52,6 +52,7 @@ uint8_t WksFilter::WriteAll()
         return 0;
     WksWriter writer(m_frame.GetWriteStream(), m_sheet, WksWriter::IsWk1Name(m_frame.GetFileName()),
                      m_columnUnit);
+    writer.SetStatus(&m_frame.GetStatus());
     if (!writer.WriteAll()) {
         m_frame.SetError(writer.GetError());
         m_frame.ShowFileError();

@@ -209,13 +209,14 @@ bool WksReader::ApplyFormula(Cell& cell, uint16_t length)
     const bool fits = codeLength <= length - WKS_FORMULA_HEAD;
     // Code that fails the validator is kept byte for byte (the evaluator never runs it, and a
     // save writes it back unchanged); only a length that does not fit is replaced by ERROR().
-    const bool sound = fits && FormulaCode::Validate(code, codeLength) == CODE_OK;
+    // Equal codes share one block, checked once when it was made.
     const bool keepable = fits && codeLength >= 1 && codeLength <= MAX_CODE_LENGTH;
-    const bool stored = keepable ? cell.SetCode(code, codeLength)
-                                 : cell.SetCode(ERROR_FORMULA_CODE, sizeof(ERROR_FORMULA_CODE));
+    const bool stored = keepable
+                            ? m_codes.SetCode(cell, code, codeLength)
+                            : m_codes.SetCode(cell, ERROR_FORMULA_CODE, sizeof(ERROR_FORMULA_CODE));
     if (!stored)
         return Fail(ERR_NOMEM, "no memory for formula code");
-    if (sound)
+    if (keepable && cell.IsCodeSound())
         cell.value.SetPending();
     else
         cell.value.SetError();

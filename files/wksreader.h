@@ -1,5 +1,6 @@
 #pragma once
 // Reading Lotus 1-2-3 worksheet files, WKS and WK1 (records in files/wksrecordtype.h).
+#include "core/codeshare.h"
 #include "files/bytereader.h"
 #include "files/errinfo.h"
 
@@ -66,4 +67,5 @@ private:
     ErrInfo m_error;
     uint64_t m_recordOffset = 0;
     uint16_t m_recordType = 0;
+    CodeShare m_codes; // equal codes of the worksheet share one block
 };

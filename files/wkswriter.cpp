@@ -138,7 +138,7 @@ void WksWriter::WriteColumnWidths()
 
 void WksWriter::WriteCells()
 {
-    for (Cell* cell = m_sheet.FirstCell(); cell; cell = m_sheet.NextCell())
+    for (Cell* cell = m_sheet.FirstCell(); cell; cell = m_sheet.NextCell(), m_pulse.Step())
         WriteCell(*cell);
 }
 

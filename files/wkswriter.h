@@ -2,6 +2,7 @@
 // Writing Lotus 1-2-3 worksheet files, WKS and WK1 (records in files/wksrecordtype.h).
 #include "files/bytewriter.h"
 #include "files/errinfo.h"
+#include "files/filterpulse.h"
 
 #include <cstdint>
 
@@ -34,6 +35,9 @@ public:
     /// Lotus's ERR and NA for ERROR and NA, 0 for everything else.
     static double FormulaValue(const Cell& cell);
 
+    /// The status window whose Pulse runs now and then while the work goes on (none: nothing).
+    void SetStatus(FilterStatus* status) { m_pulse.SetStatus(status); }
+
 private:
     void WriteHeader();
     void WriteColumnWidths();
@@ -47,4 +51,5 @@ private:
     bool m_wk1;
     int32_t m_columnUnit;
     ErrInfo m_error;
+    FilterPulse m_pulse{PULSE_CELLS};
 };

@@ -8,6 +8,7 @@
 #include "toolkit/tools/memory.h"
 
 #include <optional>
+#include <string>
 
 using SheetEditTest = CommandFixture;
 
@@ -324,6 +325,57 @@ TEST_F(SheetEditTest, FillBelowCopiesTheTopCellDownEachColumn)
     EXPECT_EQ(ValueAt(0, 3), 8.0);
     EXPECT_EQ(FormulaAt(1, 2), "=B2*2");
     EXPECT_EQ(ValueAt(1, 3), 16.0);
+}
+
+// The filled cells share one copy of the source's code. An entry of the same length over one
+// of them, and a row inserted across them, change only the cells they must change.
+TEST_F(SheetEditTest, FilledFormulasShareCodeYetChangeOneByOne)
+{
+    for (int32_t row = 0; row < 8; ++row)
+        Put(0, row, std::to_string(row + 1).c_str());
+    Put(1, 0, "=A1*2");
+    Put(2, 0, "=$A$8+A1");
+    Mark(1, 0, 2, 7);
+    Run(CMD_FILL_BELOW);
+    const Cell* top = Model().GetCell(1, 0);
+    const uint8_t* shared = Model().GetCell(1, 1)->code;
+    EXPECT_NE(shared, top->code); // the fill's own copy
+    for (int32_t row = 1; row < 8; ++row)
+        ASSERT_EQ(Model().GetCell(1, row)->code, shared) << row;
+
+    Put(1, 3, "=A4*3"); // the same length as =A4*2
+    EXPECT_EQ(FormulaAt(1, 3), "=A4*3");
+    EXPECT_EQ(ValueAt(1, 3), 12.0);
+    for (int32_t row : {1, 2, 4, 7}) {
+        EXPECT_EQ(FormulaAt(1, row), "=A" + std::to_string(row + 1) + "*2");
+        EXPECT_EQ(ValueAt(1, row), (row + 1) * 2.0);
+    }
+
+    // A row inserted at row 5: the cells below move; $A$8 becomes $A$9 in every C cell, and
+    // the B and C cells above keep reading their own row.
+    Model().SetCursor(Pair(3, 4));
+    AnswerDialog<RowColumnDialog>(1, ChooseRow);
+    Run(CMD_ADD_ROW_COLUMN);
+    for (int32_t row = 0; row < 9; ++row) {
+        if (row == 4)
+            continue;
+        SCOPED_TRACE(row);
+        const int32_t source = row < 4 ? row + 1 : row; // the row the cell came from, 1-based
+        EXPECT_EQ(FormulaAt(2, row), "=$A$9+A" + std::to_string(row + 1));
+        EXPECT_EQ(ValueAt(2, row), 8.0 + source);
+        EXPECT_EQ(ValueAt(1, row), source * (row == 3 ? 3.0 : 2.0));
+    }
+    EXPECT_EQ(Model().GetCell(2, 1)->code, Model().GetCell(2, 7)->code);
+
+    // Removing the row again brings every formula back to what it was.
+    AnswerDialog<RowColumnDialog>(1, ChooseRow);
+    Run(CMD_REMOVE_ROW_COLUMN);
+    for (int32_t row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(FormulaAt(2, row), "=$A$8+A" + std::to_string(row + 1));
+        EXPECT_EQ(ValueAt(2, row), 8.0 + row + 1);
+        EXPECT_EQ(ValueAt(1, row), (row + 1) * (row == 3 ? 3.0 : 2.0));
+    }
 }
 
 // A formula copy that finds no memory leaves the target a plain value, with no code length

@@ -1,5 +1,6 @@
 #include "core/cell.h"
 
+#include "core/formulacode.h"
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/memory.h"
 #include "toolkit/tools/pair.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -336,6 +339,62 @@ TEST(Cell, ReleaseCodeMakesAComputedConstant)
     EXPECT_EQ(cell.code, nullptr);
     EXPECT_EQ(cell.codeLength, 0x8000);
     EXPECT_EQ(cell.flags, CF_PRESENT | CF_COMPUTED | (4 << CF_BACKGROUND_SHIFT));
+}
+
+// Records share a code block; each one's code stays its own: releasing, replacing or
+// destroying one never changes what another holds, and the validator's verdict travels with
+// the block. (The sanitizer build checks that no block is freed early or leaked.)
+TEST(Cell, SharedCodeStaysEachHoldersOwn)
+{
+    const uint8_t sum[] = {OP_INTEGER, 1, 0, OP_INTEGER, 2, 0, OP_ADD, OP_END}; // =1+2
+    const uint8_t product[] = {OP_INTEGER, 3, 0, OP_INTEGER, 4, 0, OP_MUL, OP_END};
+    const uint8_t foreign[] = {OP_ADD, OP_END}; // fails the validator
+    auto first = std::make_unique<Cell>();
+    ASSERT_TRUE(first->SetCode(sum, sizeof sum));
+    EXPECT_TRUE(first->IsCodeSound());
+    Cell second;
+    Cell third;
+    second.ShareCode(*first);
+    third.ShareCode(second);
+    EXPECT_EQ(second.code, first->code);
+    EXPECT_EQ(second.GetCodeLength(), sizeof sum);
+    EXPECT_EQ(CodeBlock::GetHolders(first->code), 3u);
+
+    // An entry of the same length over a shared block: a block of its own, the others keep.
+    ASSERT_TRUE(second.ReplaceCode(product, sizeof product));
+    EXPECT_NE(second.code, third.code);
+    EXPECT_EQ(std::memcmp(third.code, sum, sizeof sum), 0);
+    EXPECT_EQ(std::memcmp(second.code, product, sizeof product), 0);
+    // Over a block it holds alone the entry reuses it, and it is checked anew.
+    const uint8_t* own = second.code;
+    ASSERT_TRUE(second.ReplaceCode(sum, sizeof sum));
+    EXPECT_EQ(second.code, own);
+    EXPECT_TRUE(second.IsCodeSound());
+
+    // The first holder goes: the block lives on with the third.
+    first.reset();
+    EXPECT_EQ(CodeBlock::GetHolders(third.code), 1u);
+    EXPECT_EQ(std::memcmp(third.code, sum, sizeof sum), 0);
+    third.ShareCode(third); // sharing its own block changes nothing
+    EXPECT_EQ(CodeBlock::GetHolders(third.code), 1u);
+
+    // Foreign code keeps its bytes and its verdict; a length word cut short is checked over
+    // the bytes it covers, one beyond the block is never sound.
+    Cell bad;
+    ASSERT_TRUE(bad.SetCode(foreign, sizeof foreign));
+    EXPECT_FALSE(bad.IsCodeSound());
+    third.ShareCode(bad);
+    EXPECT_FALSE(third.IsCodeSound());
+    EXPECT_EQ(third.GetCodeLength(), sizeof foreign);
+    third.SetCodeLength(3);
+    EXPECT_FALSE(third.IsCodeSound());
+    second.SetCodeLength(3); // OP_INTEGER 1 then no end
+    EXPECT_FALSE(second.IsCodeSound());
+    second.ReleaseCode();
+    EXPECT_FALSE(second.IsCodeSound());
+    bad.ShareCode(second); // from a constant: a constant
+    EXPECT_FALSE(bad.HasFormula());
+    EXPECT_EQ(CodeBlock::GetHolders(third.code), 1u);
 }
 
 } // namespace

@@ -77,6 +77,56 @@ TEST(CopyBuffer, PasteMovesRecordsAndRelativeReferencesWithThem)
     EXPECT_FALSE(host.waiting);
 }
 
+// Code shared by cells of the source stays the source's: the copy buffer and the pasted cells
+// get blocks of their own, which the copied cells that shared one share again; dropping the
+// source and the copy leaves the pasted code whole.
+TEST(CopyBuffer, SharedCodeIsCopiedOncePerBlockAndOwnedByEachSheet)
+{
+    RecordingHost host;
+    auto sheet = MakeSheet();
+    auto clip = MakeClipStore();
+    // B1:B4 share one =A(own row) (relative), B5 holds one of its own with the same bytes.
+    Cell& first = PutNumber(*sheet, 1, 0, 0.0);
+    GiveReference(first, FormulaCode::EncodeReference(0, 1, false),
+                  FormulaCode::EncodeReference(0, 0, false));
+    for (int32_t row = 1; row < 4; ++row)
+        PutNumber(*sheet, 1, row, 0.0).ShareCode(first);
+    GiveReference(PutNumber(*sheet, 1, 4, 0.0), FormulaCode::EncodeReference(0, 1, false),
+                  FormulaCode::EncodeReference(0, 0, false));
+    ASSERT_EQ(CodeBlock::GetHolders(first.code), 4u);
+    Mark(*sheet, Area(1, 0, 1, 4));
+
+    ASSERT_TRUE(clip->CopyMarkFrom(*sheet));
+    const uint8_t* copied = clip->GetCell(0, 0)->code;
+    EXPECT_NE(copied, first.code);
+    for (int32_t row = 0; row < 5; ++row)
+        EXPECT_EQ(clip->GetCell(0, row)->code, copied) << row; // equal bytes, one block
+    EXPECT_EQ(CodeBlock::GetHolders(first.code), 4u);
+
+    sheet->ClearMark();
+    sheet->SetCursor(Pair(3, 10)); // D11
+    ASSERT_TRUE(clip->PasteInto(*sheet));
+    const uint8_t* pasted = sheet->GetCell(3, 10)->code;
+    EXPECT_NE(pasted, copied);
+    EXPECT_NE(pasted, first.code);
+    for (int32_t row = 10; row < 15; ++row)
+        EXPECT_EQ(sheet->GetCell(3, row)->code, pasted) << row;
+    EXPECT_EQ(CodeBlock::GetHolders(pasted), 5u);
+
+    // The source cells and the copy go; the pasted cells still read their left neighbours.
+    sheet->DeleteAreaCells(); // the cursor cell D11 alone: one holder less
+    EXPECT_EQ(CodeBlock::GetHolders(pasted), 4u);
+    Mark(*sheet, Area(1, 0, 1, 4));
+    sheet->DeleteAreaCells();
+    clip->Clear();
+    for (int32_t row = 11; row < 15; ++row) {
+        const Cell* cell = sheet->GetCell(3, row);
+        ASSERT_TRUE(cell && cell->IsCodeSound());
+        EXPECT_EQ(ReferenceTarget(*cell), Pair(2, row));
+    }
+    EXPECT_FALSE(host.waiting);
+}
+
 TEST(CopyBuffer, EmptyPositionsOfTheCopyEmptyTheCellsTheyCover)
 {
     RecordingHost host;

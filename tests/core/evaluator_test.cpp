@@ -58,6 +58,86 @@ TEST(Evaluator, ComputesLongChainsWithoutRecursion)
     ExpectSettled(sheet.Model());
 }
 
+// Recalculation after recalculation, with every kind of change in between: the sheet keeps its
+// list of formula cells and the flags of the last pass, and neither may hide a change. Also a
+// file's leftover CF_COMPUTING and CF_COMPUTED flags count as clear.
+TEST(Evaluator, EveryChangeBetweenRecalculationsIsSeen)
+{
+    FormulaSheet sheet;
+    sheet.SetNumber("A1", 1);
+    ASSERT_EQ(sheet.SetFormula("B1", "A1+1"), 0);
+    ASSERT_EQ(sheet.SetFormula("C1", "B1*10"), 0);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("C1"), 20);
+    ExpectSettled(sheet.Model());
+
+    ASSERT_EQ(sheet.SetFormula("D40", "C1+1"), 0); // a new formula in a new block
+    sheet.SetNumber("A1", 2);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("D40"), 31);
+
+    sheet.SetNumber("B1", 7); // a formula becomes a constant
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("D40"), 71);
+
+    sheet.Model().RemoveCell(Pair(3, 39)); // the block of D40 goes
+    ASSERT_EQ(sheet.SetFormula("E1", "C1/2"), 0);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("E1"), 35);
+    EXPECT_EQ(sheet.Get("D40"), nullptr);
+
+    // A formula moves (as inserting a line moves it): its own result follows it.
+    Cell* c1 = sheet.Get("C1");
+    Cell* c2 = sheet.Model().GetOrCreateCell(2, 1);
+    c2->SwapContent(*c1);
+    sheet.Model().RemoveCell(Pair(2, 0));
+    ASSERT_EQ(sheet.SetFormula("F1", "C2+1"), 0);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("F1"), sheet.Number("C2") + 1);
+
+    // Flags as a file may carry them: computing and computed, both stale.
+    ASSERT_EQ(sheet.SetFormula("H1", "G1+1"), 0);
+    ASSERT_EQ(sheet.SetFormula("G1", "A1*3"), 0);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("H1"), 7);
+    for (const char* name : {"G1", "H1"})
+        sheet.Get(name)->flags |= CF_COMPUTING | CF_COMPUTED;
+    sheet.SetNumber("A1", 5);
+    sheet.Recalc();
+    EXPECT_EQ(sheet.Number("H1"), 16);
+    EXPECT_FALSE(IsCircular());
+    ExpectSettled(sheet.Model());
+}
+
+// The recalculation gives its pulse every RECALC_PULSE_CELLS formula cells, between two cells;
+// a recalculation asked for from there computes nothing and leaves the running one whole.
+TEST(Evaluator, PulsesBetweenCellsAndRefusesToNest)
+{
+    struct Probe
+    {
+        SheetModel* sheet = nullptr;
+        int pulses = 0;
+        long Hdl(void*)
+        {
+            ++pulses;
+            EXPECT_EQ(EvalStack::Count(), 0); // no formula half run
+            RecomputeSheet(*sheet);           // refused: one at a time
+            return 0;
+        }
+    };
+    FormulaSheet sheet;
+    sheet.SetNumber("A1", 1);
+    const int32_t cells = int32_t(RECALC_PULSE_CELLS) * 3 + 5;
+    for (int32_t i = 0; i < cells; ++i)
+        ASSERT_EQ(sheet.SetFormula(CellName(1 + i / MAX_ROWS, i % MAX_ROWS), "$A$1+1"), 0);
+    Probe probe;
+    probe.sheet = &sheet.Model();
+    RecomputeSheet(sheet.Model(), Link(&probe, &Probe::Hdl));
+    EXPECT_EQ(probe.pulses, 3);
+    EXPECT_EQ(sheet.Number(CellName(1 + (cells - 1) / MAX_ROWS, (cells - 1) % MAX_ROWS)), 2);
+    ExpectSettled(sheet.Model());
+}
+
 TEST(Evaluator, LeavesNoCellComputingAfterCircles)
 {
     FormulaSheet sheet;

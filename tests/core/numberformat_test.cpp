@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -159,6 +161,89 @@ TEST(NumberFormat, ExtremeDecimalsAndMagnitudes)
     EXPECT_EQ(huge.size(), 1 + 309 + 102 + 3u); // sign, digits, group separators, fraction
     format.value = 5e-324;
     EXPECT_EQ(Text(format.FormatFixed(2)), "0,00");
+}
+
+// The texts written into a buffer follow from the C library's conversions by the spreadsheet's
+// layout, for every decimals setting and numbers that are hard to round: exact ties, values a
+// hair off a tie, the extremes of the range, denormals, 15 to 17 significant digits. The
+// reference here is built from snprintf alone.
+TEST(NumberFormat, BufferTextsMatchTheLibraryConversionsForEveryDecimals)
+{
+    International intl = German();
+    intl.ChangeCurrZeroChar('#');
+    const NumberFormat base = MakeFormat(intl);
+    auto layOut = [](double v, int decimals) {
+        char fixed[2048];
+        std::snprintf(fixed, sizeof fixed, "%.*f", decimals, v == 0.0 ? 0.0 : v);
+        std::string digits = fixed;
+        std::string text;
+        if (digits[0] == '-') {
+            text = "-";
+            digits.erase(0, 1);
+        }
+        const size_t point = digits.find('.');
+        const std::string whole = digits.substr(0, point);
+        const std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+        if (whole == "0" && decimals > 0) {
+            const size_t zeros = std::min(fraction.find_first_not_of('0'), fraction.size());
+            return text + (zeros ? "#" : "0") + "," + std::string(zeros, '#') +
+                   fraction.substr(zeros);
+        }
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                text += '.';
+            text += whole[i];
+        }
+        return decimals > 0 ? text + "," + fraction : text;
+    };
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             2.5,
+                             -2.5,
+                             0.125,
+                             1.005,
+                             2.675,
+                             0.045,
+                             std::nextafter(0.045, 1.0),
+                             999.9995,
+                             1234567.891,
+                             1.0 / 3,
+                             -2.0 / 3,
+                             0.1 + 0.2,
+                             123456789012345.6,
+                             1234567890123456.7,
+                             12345678901234567.0,
+                             9007199254740993.0,
+                             1e-300,
+                             -1e300,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -1e-310};
+    char buffer[NUMBER_TEXT_CAPACITY];
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        NumberFormat format = base;
+        format.value = v;
+        for (int decimals = 0; decimals <= 255; ++decimals) {
+            const std::string fixed = layOut(v, decimals);
+            ASSERT_EQ(std::string(buffer, format.WriteFixed(buffer, uint8_t(decimals))), fixed)
+                << decimals;
+            ASSERT_EQ(Text(format.FormatFixed(uint8_t(decimals))), fixed);
+            ASSERT_EQ(std::string(buffer, format.WriteCurrency(buffer, uint8_t(decimals))),
+                      fixed + " DM");
+            ASSERT_EQ(std::string(buffer, format.WritePercent(buffer, uint8_t(decimals))),
+                      std::isfinite(v * 100.0) ? layOut(v * 100.0, decimals) + " %" : "!ERROR!");
+        }
+        char general[64];
+        std::snprintf(general, sizeof general, "%.11g", v == 0.0 ? 0.0 : v);
+        std::string expected = general;
+        if (expected.find('.') != std::string::npos)
+            expected[expected.find('.')] = ',';
+        EXPECT_EQ(std::string(buffer, format.WriteGeneral(buffer)), expected);
+        EXPECT_EQ(Text(format.FormatGeneral()), expected);
+    }
 }
 
 TEST(NumberFormat, GeneralForm)

@@ -258,3 +258,51 @@ TEST(ReferenceShift, CellWalkersUseTheCellsOwnCode)
 }
 
 } // namespace
+
+// Cells that share one code block: a shift changes the code of the cells it must change and
+// no other, and the cells whose code shifts to the same bytes share the result.
+TEST(ReferenceShift, SharedCodeChangesOnlyForTheCellsItMust)
+{
+    // =A5 (absolute) and =A(own row - 1) (relative) in rows 2, 6 and 7 of column B.
+    const std::vector<uint8_t> code = Code().Ref(Abs(0), Abs(4)).Ref(Rel(0, 1), Rel(0, 2)).End();
+    Cell first;
+    ASSERT_TRUE(first.SetCode(code.data(), uint16_t(code.size())));
+    Cell second, third;
+    second.ShareCode(first);
+    third.ShareCode(first);
+    ASSERT_EQ(CodeBlock::GetHolders(first.code), 3u);
+
+    // A row inserted at row 4 (index 3): rows 6 and 7 move down and their relative reference
+    // stays; the absolute reference to row 5 moves for all; row 2 stays and its relative
+    // reference (to row 1) does not cross the point.
+    ReferenceShift shift(Pair(0, 3));
+    ASSERT_TRUE(shift.RowInserted(first, Pair(1, 1)));
+    ASSERT_TRUE(shift.RowInsertedCellMoved(second, Pair(1, 5)));
+    ASSERT_TRUE(shift.RowInsertedCellMoved(third, Pair(1, 6)));
+    EXPECT_EQ(FormulaCode::ReadWord(first.code + 3), Abs(5));
+    // Shifted alike: the first two share the shifter's new block; the old block, left to the
+    // third alone, took the shifted words in place.
+    EXPECT_EQ(first.code, second.code);
+    EXPECT_EQ(CodeBlock::GetHolders(first.code), 3u); // the two and the shifter's table
+    EXPECT_EQ(CodeBlock::GetHolders(third.code), 1u);
+    EXPECT_EQ(std::memcmp(third.code, first.code, code.size()), 0);
+    EXPECT_FALSE(shift.RanOutOfMemory());
+
+    // A cell whose code shifts differently gets a block of its own; the others keep theirs.
+    Cell fourth;
+    fourth.ShareCode(first);
+    ReferenceShift column(Pair(0, 0)); // a column inserted at A: every absolute A moves
+    ASSERT_TRUE(column.ColumnInserted(fourth, Pair(1, 1)));
+    EXPECT_NE(fourth.code, first.code);
+    EXPECT_EQ(FormulaCode::ReadWord(fourth.code + 1), Abs(1));
+    EXPECT_EQ(FormulaCode::ReadWord(first.code + 1), Abs(0));
+    EXPECT_EQ(CodeBlock::GetHolders(first.code), 3u);
+    EXPECT_EQ(CodeBlock::GetHolders(fourth.code), 2u); // the cell and the shifter's table
+    EXPECT_TRUE(fourth.IsCodeSound());
+
+    // Code the shift leaves alone keeps its block, shared or not.
+    const uint8_t* before = first.code;
+    ReferenceShift far(Pair(0, 100));
+    ASSERT_TRUE(far.RowInserted(first, Pair(1, 1)));
+    EXPECT_EQ(first.code, before);
+}

@@ -9,6 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace filetest;
 
 namespace {
@@ -176,6 +185,102 @@ TEST(CsvImport, EndsWithAFieldPastTheLastRow)
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(sheet->GetUsedArea().Bottom(), MAX_ROWS - 1);
         EXPECT_EQ(sheet->GetCell(0, MAX_ROWS - 2)->value.GetVal(), double(MAX_ROWS - 2));
+    }
+}
+
+// The reader takes its fields from its buffer in place; the fields that cross from one piece of
+// the file into the next, and those whose dropped characters (CR, NUL) stand anywhere, also
+// near a piece's edge, come out as the cells they describe. The text is several pieces long,
+// built from known cells.
+TEST(CsvImport, FieldsAcrossTheReadersPiecesComeOutWhole)
+{
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string text;
+        std::vector<std::string> expected; // "A1=t:abc" in the store's order, sorted later
+        int32_t row = 0;
+        while (text.size() < 300000) {
+            const int32_t fields = int32_t(random() % 40);
+            for (int32_t column = 0; column < fields; ++column) {
+                std::string field;
+                std::string value;
+                switch (random() % 4) {
+                case 0: // empty: keeps its column
+                    break;
+                case 1:
+                    value =
+                        std::to_string(random() % 100000) + "." + std::to_string(random() % 100);
+                    field = value;
+                    break;
+                default:
+                    for (uint32_t n = 1 + random() % 30; n > 0; --n)
+                        value += char('a' + random() % 26);
+                    field = value;
+                    break;
+                }
+                // Dropped characters anywhere in the field, the carriage return of a CRLF line
+                // end included.
+                for (uint32_t n = random() % 3; n > 0 && !field.empty(); --n)
+                    field.insert(random() % (field.size() + 1), 1, random() % 2 ? '\r' : '\0');
+                text += field;
+                text += column + 1 < fields ? "," : "";
+                if (!value.empty()) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "%03d,%05d", column, row);
+                    const bool number = std::isdigit(uint8_t(value[0])) != 0;
+                    expected.push_back(std::string(name) + (number ? "=n:" : "=t:") + value);
+                }
+            }
+            text += random() % 2 ? "\r\n" : "\n";
+            ++row;
+        }
+        auto sheet = Import(text, US);
+        std::vector<std::string> cells;
+        for (Cell* c = sheet->FirstCell(); c; c = sheet->NextCell()) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%03d,%05d", c->column, c->row);
+            char number[32];
+            std::snprintf(number, sizeof number, "%.2f", c->value.GetVal());
+            std::string value = c->value.IsNumber()
+                                    ? "=n:" + std::string(number)
+                                    : "=t:" + std::string(c->value.GetText().GetStr());
+            cells.push_back(name + value);
+        }
+        for (std::string& e : expected) { // the numbers as they print with two decimals
+            const size_t mark = e.find("=n:");
+            if (mark != std::string::npos) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%.2f",
+                              std::strtod(e.c_str() + mark + 3, nullptr));
+                e = e.substr(0, mark + 3) + number;
+            }
+        }
+        std::sort(cells.begin(), cells.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(cells, expected);
+    }
+}
+
+// A field that is a plain decimal reads as the correctly rounded number, the same as the
+// library's conversion gives, whatever its length; the number test itself is unchanged.
+TEST(CsvImport, NumbersReadAsTheLibraryReadsThem)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        for (uint64_t n = 1 + random() % 20; n > 0; --n)
+            text += char('0' + random() % 10);
+        if (random() % 3 != 0) {
+            text += '.';
+            for (uint64_t n = random() % 26; n > 0; --n)
+                text += char('0' + random() % 10);
+        }
+        SCOPED_TRACE(text);
+        double number = -1;
+        ASSERT_TRUE(CsvReader::ParseNumber(text.data(), text.size(), US, number));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&number, &expected, sizeof number), 0) << number << " " << expected;
     }
 }
 

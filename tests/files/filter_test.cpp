@@ -1,6 +1,9 @@
 // The four filters: protocol, status texts, files on disk, saving without risk.
 #include "filetestutil.h"
 
+#include "core/evaluator.h"
+#include "core/formulacode.h"
+#include "core/referenceshift.h"
 #include "files/bytewriter.h"
 #include "files/csvfilter.h"
 #include "files/dbffilter.h"
@@ -12,6 +15,9 @@
 #include "toolkit/win/font.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace filetest;
 
@@ -25,9 +31,11 @@ public:
     void Show() override { shown = true; }
     void Hide() override { shown = false; }
     Size GetTextSizeX(const Font* font) const override { return Size(font ? 7 : 6, 13); }
+    void Pulse() override { ++pulses; }
 
     std::vector<std::string> texts;
     bool shown = false;
+    int pulses = 0;
 };
 
 // Loads a document through the protocol the sheet window follows.
@@ -132,6 +140,82 @@ TEST(DocFilter, AFailedSaveKeepsTheOldFile)
     EXPECT_EQ(dir.List(), std::vector<std::string>{"a.tb"});
 }
 
+// A loaded document keeps one code block per distinct formula, whichever format it came
+// from; each cell's code is still its own: a cell given new code, or whose references shift,
+// changes alone, and the sheet's end releases every block (the sanitizer build checks that).
+TEST(Filters, LoadedFormulasShareOneBlockPerCodeAndStayIndependent)
+{
+    struct Format
+    {
+        const char* name;
+        std::function<uint8_t(SheetModel&, const String&)> save;
+        std::function<void(SheetModel&, const String&)> load;
+    };
+    const Format formats[] = {
+        {"a.tb", [](SheetModel& sheet, const String& path) { return SaveDoc(path, sheet); },
+         [](SheetModel& sheet, const String& path) { LoadDoc(path, sheet); }},
+        {"a.wk1",
+         [](SheetModel& sheet, const String& path) {
+             WksFilter filter(sheet, nullptr);
+             const uint8_t written = filter.OpenWrite(path) ? filter.WriteAll() : 0;
+             filter.CloseFile();
+             return written;
+         },
+         [](SheetModel& sheet, const String& path) {
+             WksFilter filter(sheet, nullptr);
+             if (filter.OpenRead(path))
+                 while (filter.ReadRecord() == 1) {
+                 }
+             filter.CloseFile();
+         }},
+    };
+    const int32_t rows = 300;
+    const std::vector<uint8_t> plusOne = RefPlusCode(-1, 0, 1); // =<left>+1
+    const std::vector<uint8_t> foreign = {OP_ADD, OP_END};      // fails the validator
+    ScratchDir dir;
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        {
+            auto sheet = MakeSheet();
+            for (int32_t row = 0; row < rows; ++row) {
+                sheet->GetOrCreateCell(0, row)->SetNumber(row);
+                GiveCode(*sheet->GetOrCreateCell(1, row), plusOne);
+                GiveCode(*sheet->GetOrCreateCell(2, row), plusOne);
+            }
+            GiveCode(*sheet->GetOrCreateCell(3, 0), foreign);
+            ASSERT_EQ(format.save(*sheet, dir.Path(format.name)), 1);
+        }
+        auto sheet = MakeSheet();
+        format.load(*sheet, dir.Path(format.name));
+        const uint8_t* shared = sheet->GetCell(1, 0)->code;
+        ASSERT_NE(shared, nullptr);
+        for (int32_t row = 0; row < rows; ++row) {
+            ASSERT_EQ(sheet->GetCell(1, row)->code, shared) << row;
+            ASSERT_EQ(sheet->GetCell(2, row)->code, shared) << row;
+        }
+        EXPECT_EQ(CodeBlock::GetHolders(shared), uint32_t(2 * rows)); // the reader let go
+        const Cell* bad = sheet->GetCell(3, 0);
+        EXPECT_TRUE(bad->value.IsError());
+        EXPECT_FALSE(bad->IsCodeSound());
+        EXPECT_EQ(std::vector<uint8_t>(bad->code, bad->code + bad->GetCodeLength()), foreign);
+
+        // One cell gets new code of the same length, another one's references shift.
+        const std::vector<uint8_t> plusTwo = RefPlusCode(-1, 0, 2);
+        ASSERT_TRUE(sheet->GetCell(1, 5)->ReplaceCode(plusTwo.data(), uint16_t(plusTwo.size())));
+        ReferenceShift shift(Pair(2, 0)); // as if C8 came from a column inserted before it
+        ASSERT_TRUE(shift.ColumnInsertedCellMoved(*sheet->GetCell(2, 7), Pair(2, 7)));
+        RecomputeSheet(*sheet);
+        for (int32_t row = 0; row < rows; ++row) {
+            SCOPED_TRACE(row);
+            // C8 now reads the cell two to its left (A8), the others their left neighbour.
+            const double b = row + (row == 5 ? 2 : 1);
+            EXPECT_EQ(sheet->GetCell(1, row)->value.GetVal(), b);
+            EXPECT_EQ(sheet->GetCell(2, row)->value.GetVal(), row == 7 ? row + 1 : b + 1);
+        }
+        EXPECT_EQ(CodeBlock::GetHolders(shared), uint32_t(2 * rows - 2));
+    }
+}
+
 TEST(WksFilter, ShowsItselfTellsTheVersionAndWritesByTheName)
 {
     ScratchDir dir;
@@ -207,6 +291,61 @@ TEST(CsvFilter, ExportsAndImportsThroughFiles)
     EXPECT_EQ(back->GetCell(2, 1)->value.GetText(), String("de"));
 }
 
+// Reading and writing a long file pulse the status window as they go (so that a window can let
+// its loop run): a pulse for every row or record of a text or table, one for every 256 cells a
+// worksheet or document writes.
+TEST(Filters, LongFilesPulseTheStatusWindowAsTheyGo)
+{
+    ScratchDir dir;
+    auto sheet = MakeSheet();
+    for (int32_t row = 0; row < 1000; ++row)
+        for (int32_t column = 0; column < 3; ++column)
+            sheet->GetOrCreateCell(column, row)->SetNumber(row);
+    struct Case
+    {
+        const char* name;
+        std::function<void(SheetModel&, const String&, RecordingStatus&)> run;
+        int pulses;
+    };
+    const Case cases[] = {
+        {"a.csv",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             CsvFilter filter(s, CsvSeparators{';', '.', ','}, &status);
+             ASSERT_EQ(filter.OpenWrite(path), 1);
+             EXPECT_EQ(filter.Export(), 1);
+             filter.CloseFile();
+         },
+         1000},
+        {"a.csv",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             CsvFilter filter(s, CsvSeparators{';', '.', ','}, &status);
+             ASSERT_EQ(filter.OpenRead(path), 1);
+             EXPECT_EQ(filter.Import(), 1);
+             filter.CloseFile();
+         },
+         1000},
+        {"a.tb",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             EXPECT_EQ(SaveDoc(path, s, &status), 1);
+         },
+         3000 / 256},
+        {"a.wk1",
+         [](SheetModel& s, const String& path, RecordingStatus& status) {
+             WksFilter filter(s, &status);
+             ASSERT_EQ(filter.OpenWrite(path), 1);
+             EXPECT_EQ(filter.WriteAll(), 1);
+             filter.CloseFile();
+         },
+         3000 / 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingStatus status;
+        c.run(*sheet, dir.Path(c.name), status);
+        EXPECT_EQ(status.pulses, c.pulses);
+    }
+}
+
 TEST(CsvFilter, TakesTheSeparatorsFromTheSettings)
 {
     International german = International::MakeGerman();
@@ -237,4 +376,5 @@ TEST(DbfFilter, ImportsAFile)
     EXPECT_EQ(status.texts, (std::vector<std::string>{"File:", "Loading.. please wait", "Close"}));
     EXPECT_EQ(sheet->GetCell(0, 1)->value.GetText(), String("xyz"));
     EXPECT_EQ(sheet->GetColumnWidth(0), 18); // 3 characters of the status window's 6 pixels
+    EXPECT_EQ(status.pulses, 1);             // one record
 }

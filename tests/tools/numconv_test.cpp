@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 TEST(NumConv, FixedMatchesPrintf)
 {
@@ -172,4 +174,103 @@ TEST(NumConv, ParseReportsRangeAndExtent)
     ASSERT_TRUE(ParseDouble(longText.data(), longText.size(), value, consumed));
     EXPECT_EQ(value, 1.0 / 3);
     EXPECT_EQ(consumed, longText.size());
+}
+
+// The buffer conversions take their digits from the shortest form and fall back to the exact
+// conversion only where that cannot decide; every result must still be printf's, to the byte.
+TEST(NumConv, BufferConversionsMatchPrintfOnHardValues)
+{
+    std::vector<double> values = {0.5,
+                                  1.5,
+                                  2.5,
+                                  -2.5,
+                                  0.125,
+                                  0.375,
+                                  2.675,
+                                  1.005,
+                                  0.045,
+                                  1.115,
+                                  5e-5,
+                                  9.5,
+                                  99.95,
+                                  999999.5,
+                                  0.1,
+                                  0.2,
+                                  0.3,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  -1.0 / 7,
+                                  123456789.125,
+                                  9007199254740993.0,
+                                  4503599627370497.0,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  99999999999.5,
+                                  99999999999.4,
+                                  9999999999.95,
+                                  0.000099999,
+                                  0.0001,
+                                  0.00009999999999,
+                                  1e-300,
+                                  -1e-300,
+                                  1e300,
+                                  1.7976931348623157e308,
+                                  2.2250738585072014e-308,
+                                  2.225073858507201e-308,
+                                  5e-324,
+                                  -5e-324,
+                                  1e-320,
+                                  0.12345678901234567,
+                                  1.2345678901234567,
+                                  12345678901234567.0,
+                                  123456789012.34567,
+                                  0.30000000000000004,
+                                  9.999999999999999e22,
+                                  1e23,
+                                  5e22,
+                                  1.25e-5,
+                                  2.5e-5,
+                                  0.0};
+    // Ties and near-ties at every precision: k + 0.5 and k / 2^n around the rounding places.
+    for (int k = 0; k < 40; ++k) {
+        values.push_back(k + 0.5);
+        values.push_back((k + 0.5) / 1024.0);
+        values.push_back(std::nextafter(k * 0.01 + 0.005, 1.0));
+        values.push_back(std::nextafter(k * 0.01 + 0.005, 0.0));
+        // Whole numbers of hundredths and thousandths where doubles get coarse (2^50 .. 2^53
+        // units), whose products with the scale round.
+        for (double units : {1125899906842624.0, 4503599627370496.0, 9007199254740992.0}) {
+            values.push_back((units + 3 * k) / 100.0);
+            values.push_back((units - 7 * k) / 1000.0);
+            values.push_back((units + k) / 10.0);
+        }
+    }
+    std::mt19937_64 random(19890214);
+    std::uniform_int_distribution<int> exponent(-330, 310);
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof(v));
+        if (std::isfinite(v))
+            values.push_back(v);
+        values.push_back(double(random() % 100000000) / 100.0); // amounts with two decimals
+        values.push_back(double(random() % 1000) * std::pow(10.0, exponent(random)));
+    }
+    char expected[2048];
+    char got[2048];
+    for (double v : values) {
+        for (double x : {v, -v}) {
+            for (int decimals = 0; decimals <= 24; ++decimals) {
+                std::snprintf(expected, sizeof(expected), "%.*f", decimals, x);
+                const size_t length = WriteDoubleFixed(got, x, decimals);
+                ASSERT_EQ(std::string(got, length), expected) << "%." << decimals << "f";
+            }
+            for (int significant = 0; significant <= 18; ++significant) {
+                std::snprintf(expected, sizeof(expected), "%.*g", significant, x);
+                const size_t length = WriteDoubleGeneral(got, x, significant);
+                ASSERT_EQ(std::string(got, length), expected) << "%." << significant << "g";
+            }
+        }
+    }
 }
