@@ -177,7 +177,10 @@ void SheetApplication::SetNoSheetState()
 
 void SheetApplication::SetSheetOpenState()
 {
-    ChangeAppMenu(m_sheetMenuBar);
+    // Every new sheet window asks for this: the frame's menu line is filled again only when
+    // it shows another bar (a bar that changes fills it itself).
+    if (GetAppMenu() != m_sheetMenuBar)
+        ChangeAppMenu(m_sheetMenuBar);
     ChangeMDIMenu(m_sheetMenuBar ? m_sheetMenuBar->GetPopupMenu(MENU_WINDOW) : nullptr);
     EnableSheetButtons(m_frame, true);
 }

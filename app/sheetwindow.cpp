@@ -55,8 +55,8 @@ Font MakeWindowFont()
 // ---- Construction
 
 SheetWindow::SheetWindow()
-    : MDIWindow(GetMainFrame()), m_path(ResId(STR_NONAME)), m_printProgress(this, &m_printer),
-      m_cellWindow(this), m_hScroll(this, WB_HORZ | WB_DRAG), m_vScroll(this, WB_VERT | WB_DRAG),
+    : MDIWindow(GetMainFrame()), m_path(ResId(STR_NONAME)), m_cellWindow(this),
+      m_hScroll(this, WB_HORZ | WB_DRAG), m_vScroll(this, WB_VERT | WB_DRAG),
       m_columnHeader(this, &m_model), m_rowHeader(this, &m_model), m_cornerButton(this, WB_TABSTOP),
       m_editLine(this), m_positionBox(this, WB_BORDER)
 {
@@ -68,11 +68,10 @@ SheetWindow::SheetWindow()
 }
 
 SheetWindow::SheetWindow(const String& path, const String& fileType)
-    : MDIWindow(GetMainFrame()), m_path(path), m_fileType(fileType),
-      m_printProgress(this, &m_printer), m_cellWindow(this), m_hScroll(this, WB_HORZ | WB_DRAG),
-      m_vScroll(this, WB_VERT | WB_DRAG), m_columnHeader(this, &m_model),
-      m_rowHeader(this, &m_model), m_cornerButton(this, WB_TABSTOP), m_editLine(this),
-      m_positionBox(this, WB_BORDER)
+    : MDIWindow(GetMainFrame()), m_path(path), m_fileType(fileType), m_cellWindow(this),
+      m_hScroll(this, WB_HORZ | WB_DRAG), m_vScroll(this, WB_VERT | WB_DRAG),
+      m_columnHeader(this, &m_model), m_rowHeader(this, &m_model), m_cornerButton(this, WB_TABSTOP),
+      m_editLine(this), m_positionBox(this, WB_BORDER)
 {
     Construct();
     m_rememberedOrigin = Pair(0, 0);

@@ -18,6 +18,7 @@
 #include "toolkit/win/scrollbar.h"
 
 #include <cstdint>
+#include <memory>
 
 class CellValue;
 
@@ -208,7 +209,7 @@ private:
     FileStamp m_fileStamp; // the file as this window last read or wrote it
     Printer m_printer;
     SheetModel m_model;
-    PrintProgressDialog m_printProgress;
+    std::unique_ptr<PrintProgressDialog> m_printProgress; // made when the window first prints
     CellWindow m_cellWindow;
     Pair m_rememberedCursor;
     Pair m_rememberedOrigin;

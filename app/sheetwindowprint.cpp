@@ -353,14 +353,16 @@ void EnablePrintItems(bool enable)
 long SheetWindow::StartPrintHdl(Printer*)
 {
     EnablePrintItems(false);
-    m_printProgress.Show();
+    if (m_printProgress)
+        m_printProgress->Show();
     return 0;
 }
 
 long SheetWindow::EndPrintHdl(Printer*)
 {
     EnablePrintItems(true);
-    m_printProgress.Hide();
+    if (m_printProgress)
+        m_printProgress->Hide();
     return 0;
 }
 
@@ -386,7 +388,7 @@ uint16_t SheetWindow::PrintPages(PrintDialog& dialog)
             for (uint32_t copy = 0; copy < copiesPerPage; ++copy) {
                 if (!m_printer.StartPage())
                     return BOX_CANNOT_PRINT;
-                m_printProgress.SetPage(uint16_t(page));
+                m_printProgress->SetPage(uint16_t(page));
                 (void)PrintPage(m_printer, uint16_t(page));
                 if (!m_printer.EndPage())
                     return BOX_CANNOT_PRINT;
@@ -426,7 +428,11 @@ void SheetWindow::PrintSheet()
     uint16_t errorBox = 0;
     if (dialog->Execute()) {
         m_printer.SetPageQueueSize(PRINT_QUEUE_PAGES);
-        if (!m_printer.StartJob(m_path)) {
+        if (!m_printProgress)
+            m_printProgress.reset(TryNew<PrintProgressDialog>(this, &m_printer));
+        if (!m_printProgress) {
+            errorBox = BOX_OUT_OF_MEMORY;
+        } else if (!m_printer.StartJob(m_path)) {
             errorBox = BOX_CANNOT_PRINT;
         } else if ((errorBox = PrintPages(*dialog)) != 0) {
             (void)m_printer.AbortJob();

@@ -78,16 +78,30 @@ public:
             return;
         }
         const String path(GetScene().path.c_str());
-        for (auto _ : *state) {
-            SheetWindow* window = new SheetWindow(path, String("WK?"));
-            Reschedule(); // the first paint
-            state->PauseTiming();
-            failed = failed || !IsRecalculated(GetSheetModel(*window));
-            delete window;
+        // As the user meets it: the frame and its empty sheet shown and painted, and the
+        // document opened once before (as the headless side reads it once before it counts).
+        for (int i = 0; i < 5; ++i)
             Reschedule();
-            state->ResumeTiming();
-        }
+        failed = !OpenAndClose(path, nullptr);
+        for (auto _ : *state)
+            failed = !OpenAndClose(path, state) || failed;
         Stop();
+    }
+
+    // Opens the document in a window, turns the loop for the first paint and closes it again;
+    // only the opening and painting count.
+    bool OpenAndClose(const String& path, benchmark::State* timed)
+    {
+        SheetWindow* window = new SheetWindow(path, String("WK?"));
+        Reschedule(); // the first paint
+        if (timed)
+            timed->PauseTiming();
+        const bool shown = IsRecalculated(GetSheetModel(*window));
+        delete window;
+        Reschedule();
+        if (timed)
+            timed->ResumeTiming();
+        return shown;
     }
 
     benchmark::State* state = nullptr;
@@ -113,6 +127,26 @@ void BM_OpenDocumentWindow(benchmark::State& state)
 // Once through Main: the Qt application lives for one run of the benchmark function.
 BENCHMARK(BM_OpenDocumentWindow)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reads the worksheet into a fresh sheet and recalculates it; freeing the sheet does not
+// count.
+bool LoadAndRecalculate(const std::string& path, benchmark::State* timed)
+{
+    std::unique_ptr<SheetModel> sheet = MakeSheet();
+    FileStream in;
+    if (!in.OpenRead(String(path.c_str())))
+        return false;
+    WksReader reader(in, *sheet, 8, 2);
+    bool loaded = reader.ReadAll();
+    RecomputeSheet(*sheet);
+    if (timed)
+        timed->PauseTiming();
+    loaded = loaded && IsRecalculated(*sheet);
+    sheet.reset();
+    if (timed)
+        timed->ResumeTiming();
+    return loaded;
+}
+
 void BM_OpenDocumentHeadless(benchmark::State& state)
 {
     Scene& scene = GetScene();
@@ -120,22 +154,9 @@ void BM_OpenDocumentHeadless(benchmark::State& state)
         state.SkipWithError("set-up failed");
         return;
     }
-    bool loaded = true;
-    for (auto _ : state) {
-        std::unique_ptr<SheetModel> sheet = MakeSheet();
-        FileStream in;
-        if (!in.OpenRead(String(scene.path.c_str()))) {
-            state.SkipWithError("open failed");
-            return;
-        }
-        WksReader reader(in, *sheet, 8, 2);
-        loaded = reader.ReadAll() && loaded;
-        RecomputeSheet(*sheet);
-        state.PauseTiming();
-        loaded = loaded && IsRecalculated(*sheet);
-        sheet.reset();
-        state.ResumeTiming();
-    }
+    bool loaded = LoadAndRecalculate(scene.path, nullptr);
+    for (auto _ : state)
+        loaded = LoadAndRecalculate(scene.path, &state) && loaded;
     if (!loaded)
         state.SkipWithError("wrong sheet");
 }

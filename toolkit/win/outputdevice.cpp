@@ -441,7 +441,19 @@ struct OutputDevice::Impl
         const int32_t w = WidthPx(cur.pen.GetWidth());
         return std::clamp(w, 1, 0xFFFF);
     }
-    QFont CurrentQFont() const;
+    /// The Qt font for the current font, kept while the font and its pixel size stay: a new
+    /// QFont looks its font engine up again, and a sheet changes the font for every cell.
+    const QFont& CurrentQFont() const;
+
+    struct QFontCache
+    {
+        Font font;
+        int32_t height = 0;
+        int32_t width = 0;
+        QFont qfont;
+        bool valid = false;
+    };
+    mutable QFontCache qfontCache;
 };
 
 namespace {
@@ -569,14 +581,23 @@ QPainter* OutputDevice::Impl::Painter(RasterOp rop)
     return p;
 }
 
-QFont OutputDevice::Impl::CurrentQFont() const
+const QFont& OutputDevice::Impl::CurrentQFont() const
 {
     const Size size = cur.font.GetSize();
     int32_t h = std::abs(HeightPx(size.Height()));
     if (size.Height() == 0)
         h = (12 * DpiY() + 36) / 72; // an unsized font is 12 points high
+    h = std::max(1, h);
     const int32_t w = size.Width() ? std::abs(WidthPx(size.Width())) : 0;
-    return QtBridge::ToQFont(cur.font, std::max(1, h), w);
+    QFontCache& c = qfontCache;
+    if (!c.valid || c.height != h || c.width != w || !(c.font == cur.font)) {
+        c.qfont = QtBridge::ToQFont(cur.font, h, w);
+        c.font = cur.font;
+        c.height = h;
+        c.width = w;
+        c.valid = true;
+    }
+    return c.qfont;
 }
 
 QFont QtBridge::CurrentQFont(const OutputDevice& device)
@@ -1084,10 +1105,11 @@ void DrawTextRun(QPainter* p, const Font& font, const QFont& qf, int32_t x, int3
         p->rotate(-font.GetLineOrientation() / 10.0);
     if (stretch != 1.0)
         p->scale(stretch, 1.0);
-    const int width =
-        xs.empty() ? fm.horizontalAdvance(text) : xs.back() + fm.horizontalAdvance(text.right(1));
-    if (!font.IsTransparent())
+    if (!font.IsTransparent()) {
+        const int width = xs.empty() ? fm.horizontalAdvance(text)
+                                     : xs.back() + fm.horizontalAdvance(text.right(1));
         p->fillRect(QRect(0, 0, width, fm.ascent() + fm.descent()), ToQ(font.GetFillColor()));
+    }
     p->setFont(qf);
     p->setPen(ToQ(font.GetColor()));
     if (xs.empty()) {

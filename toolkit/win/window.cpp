@@ -170,6 +170,8 @@ struct Window::Impl
     void InvalidatePx(const QRegion& region, bool withChildren);
     void SchedulePaint();
     void ProcessPaint();
+    /// ProcessPaint for this window and all within it.
+    void ProcessPaintTree();
     void Erase(const QRegion& region);
     void CheckResize();
     void CheckMove();
@@ -224,8 +226,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
     QtBridge::FlushImage(*m_impl->self);
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region())
+    // Each rectangle clipped to itself: a plain copy, where the region's clip as a whole would
+    // send every line through the general (and threaded) blending.
+    const QRegion& region = event->region();
+    for (const QRect& r : region) {
+        if (region.rectCount() > 1)
+            p.setClipRect(r);
         p.drawImage(r, m_impl->image, r);
+    }
 }
 
 bool CanvasWidget::event(QEvent* event)
@@ -281,6 +289,13 @@ void Window::Impl::Erase(const QRegion& region)
     dev.DrawRect(Rectangle(b.left(), b.top(), b.right(), b.bottom()));
     QtBridge::SetPaintClip(dev, nullptr);
     dev.Pop();
+}
+
+void Window::Impl::ProcessPaintTree()
+{
+    ProcessPaint();
+    for (Window* child : children)
+        child->m_impl->ProcessPaintTree();
 }
 
 void Window::Impl::ProcessPaint()
@@ -422,6 +437,12 @@ bool WindowBridge::OuterEvent(QEvent* event)
 {
     Window* self = m_impl->self;
     switch (event->type()) {
+    case QEvent::UpdateRequest:
+        // The system is about to bring the screen up to date: what the windows within still
+        // have to paint goes into this update rather than into another one right after it.
+        if (m_impl->outer && m_impl->outer->isWindow())
+            m_impl->ProcessPaintTree();
+        return false;
     case QEvent::Move:
         m_impl->CheckMove();
         return false;
