@@ -66,13 +66,22 @@ struct Node
 
 using Path = std::vector<std::string>;
 
+// An open key: its path, and its node while that is known to exist (a deletion forgets the
+// nodes of all handles, which then look their path up again), so that a call on an open key
+// costs the same however deep the key lies.
+struct Handle
+{
+    Path path;
+    Node* node = nullptr;
+};
+
 struct State
 {
     Node root;
     bool loaded = false;
     bool fileChosen = false;
     std::string file; // used when fileChosen; "" = memory only
-    std::map<HKEY, Path> handles;
+    std::map<HKEY, Handle> handles;
     HKEY nextHandle = 0x100;
     int failCountdown = 0;
     size_t keyCount = 0;
@@ -349,32 +358,47 @@ bool IsChangeFaultDue(State& state)
     return --state.failCountdown == 0;
 }
 
-/// The path of an open key followed by subKey; reads the file on first use.
-int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
+/// The key that an open key and subKey name: its node, or nullptr when it does not exist, and
+/// its path when path is given. Reads the file on first use.
+int32_t ResolvePath(State& state, HKEY key, const char* subKey, Node*& node, Path* path = nullptr)
 {
     Load(state);
-    if (key == HKEY_CLASSES_ROOT) {
-        path.clear();
-    } else {
+    Node* base = &state.root;
+    const Path* basePath = nullptr;
+    if (key != HKEY_CLASSES_ROOT) {
         const auto it = state.handles.find(key);
         if (it == state.handles.end())
             return REG_ERROR_BADKEY;
-        path = it->second;
-        if (!FindNode(state.root, path))
+        Handle& handle = it->second;
+        if (!handle.node)
+            handle.node = FindNode(state.root, handle.path);
+        if (!handle.node)
             return REG_ERROR_BADKEY; // deleted while open
+        base = handle.node;
+        basePath = &handle.path;
     }
-    if (!SplitPath(subKey, path))
+    Path below;
+    if (!SplitPath(subKey, below) || (basePath && basePath->size() + below.size() > MAX_DEPTH))
         return REG_ERROR_INVALID_PARAMETER;
+    node = FindNode(*base, below);
+    if (path) {
+        if (basePath)
+            *path = *basePath;
+        else
+            path->clear();
+        path->insert(path->end(), std::make_move_iterator(below.begin()),
+                     std::make_move_iterator(below.end()));
+    }
     return REG_SUCCESS;
 }
 
-/// A new handle on path; the root's own for the root.
-HKEY NewHandle(State& state, const Path& path)
+/// A new handle on the node at path; the root's own for the root.
+HKEY NewHandle(State& state, Path&& path, Node* node)
 {
     if (path.empty())
         return HKEY_CLASSES_ROOT;
     const HKEY handle = state.nextHandle++;
-    state.handles[handle] = path;
+    state.handles[handle] = Handle{std::move(path), node};
     return handle;
 }
 
@@ -393,17 +417,18 @@ int32_t RegCreateKey(HKEY key, const char* subKey, HKEY* result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
-    if (!FindNode(state.root, path)) {
+    if (!node) {
         if (IsChangeFaultDue(state))
             return REG_ERROR_CANTWRITE;
         bool created = false;
-        MakeNode(state, path, created);
+        node = MakeNode(state, path, created);
         if (!Save(state))
             return REG_ERROR_CANTWRITE;
     }
-    *result = NewHandle(state, path);
+    *result = NewHandle(state, std::move(path), node);
     return REG_SUCCESS;
 }
 
@@ -413,11 +438,12 @@ int32_t RegOpenKey(HKEY key, const char* subKey, HKEY* result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
-    if (!FindNode(state.root, path))
+    if (!node)
         return REG_ERROR_BADKEY;
-    *result = NewHandle(state, path);
+    *result = NewHandle(state, std::move(path), node);
     return REG_SUCCESS;
 }
 
@@ -434,7 +460,8 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
     if (path.empty())
         return REG_ERROR_INVALID_PARAMETER; // the root holds no value
@@ -444,7 +471,8 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
     bool created = false;
-    Node* node = MakeNode(state, path, created);
+    if (!node)
+        node = MakeNode(state, path, created);
     node->hasValue = true;
     node->value.assign(value, size);
     return Save(state) ? REG_SUCCESS : REG_ERROR_CANTWRITE;
@@ -455,10 +483,9 @@ int32_t RegQueryValue(HKEY key, const char* subKey, char* value, int32_t* length
     if (!value || !length || *length <= 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node))
         return error;
-    const Node* node = FindNode(state.root, path);
     if (!node)
         return REG_ERROR_BADKEY;
     if (!node->hasValue)
@@ -473,10 +500,9 @@ int32_t RegEnumKey(HKEY key, uint32_t index, char* name, uint32_t length)
     if (!name || length == 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Path path;
-    if (const int32_t error = ResolvePath(state, key, nullptr, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, nullptr, node))
         return error;
-    const Node* node = FindNode(state.root, path);
     if (!node || index >= node->children.size())
         return REG_ERROR_BADKEY;
     CopyOut(node->children[index]->name, name, length);
@@ -487,7 +513,8 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
 {
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
     if (path.empty())
         return REG_ERROR_INVALID_PARAMETER;
@@ -499,6 +526,9 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
         return REG_ERROR_BADKEY;
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
+    // The open keys below it go with it: every handle looks its path up again.
+    for (auto& [handle, open] : state.handles)
+        open.node = nullptr;
     parent->byName.erase(child->name);
     for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
         if (it->get() == child) {
