@@ -1,7 +1,9 @@
 // Feeds arbitrary text to the CSV import under American or German settings (the first byte
 // chooses) and reads its export back. Text carries only what the cells show: a text comes
 // back as the same text, a number as the number its shown text reads as (or as that text when
-// it does not read as one), and the second export is the first one.
+// it does not read as one), and the second export is the first one. The round trip costs
+// twice the import (a sparse sheet's export is far longer than its file), so the fuzzer makes
+// it for one input in two (the replay of the corpus for every one).
 #include "tests/fuzz/fuzzsheet.h"
 
 #include "files/csvreader.h"
@@ -125,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CsvSeparators& separators = UseSettings(size > 0 && (data[0] & 1));
     SheetModel& sheet = FreshSheet(0);
     Import(data, size, sheet, separators);
+    if (!IsSampled(data, size, 2))
+        return 0;
     const std::vector<uint8_t> text = Export(sheet, separators);
     SheetModel& again = FreshSheet(1);
     Import(text.data(), text.size(), again, separators);
