@@ -107,11 +107,6 @@ constexpr ArithRule ARITH_RULES[AO_COUNT][AC_COUNT][AC_COUNT] = {
 
 } // namespace
 
-CellValue::CellValue() : m_kind(VK_EMPTY)
-{
-    std::memset(m_payload, 0, sizeof m_payload);
-}
-
 CellValue::CellValue(double number) : m_kind(VK_NUMBER)
 {
     SetPayloadNumber(number);
@@ -120,11 +115,6 @@ CellValue::CellValue(double number) : m_kind(VK_NUMBER)
 CellValue::CellValue(const CellValue& other) : CellValue()
 {
     Assign(other);
-}
-
-CellValue::~CellValue()
-{
-    ReleaseText();
 }
 
 String* CellValue::GetString() const

@@ -35,11 +35,15 @@ class CellValue
 {
 public:
     // Construction and release
-    CellValue();                       // empty
-    explicit CellValue(double number); // a number
-    CellValue(const CellValue& other); // a deep copy, as Assign
+    CellValue() : m_kind(VK_EMPTY), m_payload{} {} // empty
+    explicit CellValue(double number);             // a number
+    CellValue(const CellValue& other);             // a deep copy, as Assign
     CellValue& operator=(const CellValue& other) { return Assign(other); }
-    ~CellValue();
+    ~CellValue()
+    {
+        if (m_kind == VK_TEXT)
+            ReleaseText();
+    }
 
     // Kind
     uint8_t GetKind() const { return m_kind; }

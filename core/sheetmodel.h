@@ -53,6 +53,8 @@ enum ChangeKind : uint16_t
 /// through RemoveCell) so that the last removal is found without a scan.
 struct CellBlock
 {
+    // Given, so that a new block is not zeroed first: every slot starts as a fresh Cell.
+    CellBlock() {}
     Cell cells[BLOCK_SLOTS];
     uint16_t presentCount = 0;
 };

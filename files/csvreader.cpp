@@ -65,13 +65,18 @@ bool CsvReader::Import()
                 if (!m_field.empty())
                     stored = StoreField(m_field.data(), m_field.size());
                 else if (kind == SEPARATOR)
-                    SkipEmptyField();
+                    SkipEmptyFields(1);
                 m_field.clear();
                 gathering = false;
             } else if (p > start) {
                 stored = StoreField(reinterpret_cast<const char*>(start), size_t(p - start));
             } else if (kind == SEPARATOR) {
-                SkipEmptyField();
+                // A run of empty fields (a sparse sheet's export is mostly these) at once.
+                const uint8_t* last = p;
+                while (last + 1 < end && last[1] == uint8_t(m_separators.list))
+                    ++last;
+                SkipEmptyFields(size_t(last - p) + 1);
+                p = last;
             }
             if (!stored) {
                 m_in.Advance(size_t(p - data));
@@ -111,10 +116,14 @@ void CsvReader::PlaceField()
     m_row = std::min(m_row + 1, MAX_ROWS);
 }
 
-void CsvReader::SkipEmptyField()
+void CsvReader::SkipEmptyFields(size_t count)
 {
-    PlaceField();
-    ++m_column;
+    while (count > 0) {
+        PlaceField();
+        const size_t step = std::min(count, size_t(MAX_COLUMNS - m_column));
+        m_column += int32_t(step);
+        count -= step;
+    }
 }
 
 void CsvReader::NextRow()

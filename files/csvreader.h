@@ -46,7 +46,8 @@ private:
     /// Adds the characters to m_field, up to the longest text.
     void Gather(const uint8_t* from, const uint8_t* to);
     void PlaceField();
-    void SkipEmptyField();
+    /// Moves past count empty fields.
+    void SkipEmptyFields(size_t count);
     void NextRow();
 
     ByteReader m_in;

@@ -53,16 +53,19 @@ bool CsvWriter::Export()
             for (int32_t column = 0; column <= right;) {
                 const int32_t blockEnd =
                     std::min(right, (column / BLOCK_COLUMNS + 1) * BLOCK_COLUMNS - 1);
-                if (!m_sheet.GetBlock(column, row)) {
+                const CellBlock* block = m_sheet.GetBlock(column, row);
+                if (!block) {
                     owed += blockEnd - column + 1;
                     column = blockEnd + 1;
                     continue;
                 }
-                for (; column <= blockEnd; ++column, ++owed) {
-                    if (const Cell* cell = m_sheet.GetCell(column, row)) {
+                // The row's slots of a block lie side by side.
+                const Cell* slot = &block->cells[GetBlockSlot(column, row)];
+                for (; column <= blockEnd; ++column, ++owed, ++slot) {
+                    if (slot->IsPresent()) {
                         WriteSeparators(owed);
                         owed = 0;
-                        WriteCell(*cell);
+                        WriteCell(*slot);
                     }
                 }
             }

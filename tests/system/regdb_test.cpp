@@ -123,6 +123,11 @@ TEST_F(RegDbTest, DeletedKeysAndTheirOpenHandlesAreGone)
     EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "a"), REG_SUCCESS);
     EXPECT_EQ(RegSetValue(key, nullptr, REG_SZ, "x", 1), REG_ERROR_BADKEY);
     EXPECT_EQ(RegOpenKey(HKEY_CLASSES_ROOT, "A", &key), REG_ERROR_BADKEY);
+    // A handle stands for its path: once the key is there again, the handle reaches it.
+    ASSERT_EQ(RegSetValue(HKEY_CLASSES_ROOT, "a\\b", REG_SZ, "again", 5), REG_SUCCESS);
+    EXPECT_EQ(Query(key, nullptr), "again");
+    EXPECT_EQ(RegDeleteKey(key, nullptr), REG_SUCCESS);
+    EXPECT_EQ(Query(key, nullptr), "<fail>");
     RegCloseKey(key);
 }
 

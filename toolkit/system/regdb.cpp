@@ -2,12 +2,14 @@
 
 #include "toolkit/tools/direntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -66,13 +68,22 @@ struct Node
 
 using Path = std::vector<std::string>;
 
+// An open key: its path, and its node while that is known to exist (a deletion forgets the
+// nodes of all handles, which then look their path up again), so that a call on an open key
+// costs the same however deep the key lies.
+struct Handle
+{
+    Path path;
+    Node* node = nullptr;
+};
+
 struct State
 {
     Node root;
     bool loaded = false;
     bool fileChosen = false;
     std::string file; // used when fileChosen; "" = memory only
-    std::map<HKEY, Path> handles;
+    std::map<HKEY, Handle> handles;
     HKEY nextHandle = 0x100;
     int failCountdown = 0;
     size_t keyCount = 0;
@@ -91,23 +102,15 @@ Node* FindChild(Node& node, const std::string& name)
 }
 
 /// Splits at "\" and skips empty names; false when a name or the depth is too long.
-bool SplitPath(const char* text, Path& path)
+bool SplitPath(std::string_view text, Path& path)
 {
-    if (!text)
-        return true;
-    std::string name;
-    for (const char* p = text;; ++p) {
-        if (*p == '\\' || *p == '\0') {
-            if (!name.empty())
-                path.push_back(name);
-            name.clear();
-            if (*p == '\0')
-                break;
-            continue;
-        }
-        name += *p;
-        if (name.size() > MAX_NAME)
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\\'), text.size());
+        if (end > MAX_NAME)
             return false;
+        if (end > 0)
+            path.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return path.size() <= MAX_DEPTH;
 }
@@ -161,18 +164,26 @@ std::string CurrentFile(const State& state)
 
 // ----- the file -----------------------------------------------------------------------------
 
-void Escape(const std::string& text, std::string& out)
+bool NeedsEscape(unsigned char c)
+{
+    return c < 32 || c == 127 || c == '%' || c == '\t';
+}
+
+void Escape(std::string_view text, std::string& out)
 {
     static const char HEX[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (c < 32 || c == 127 || c == '%' || c == '\t') {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
+    size_t plain = 0; // the start of the characters not yet written, none of them escaped
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!NeedsEscape(c))
+            continue;
+        out.append(text, plain, i - plain);
+        out += '%';
+        out += HEX[c >> 4];
+        out += HEX[c & 15];
+        plain = i + 1;
     }
+    out.append(text, plain, text.size() - plain);
 }
 
 int HexDigit(char c)
@@ -186,58 +197,63 @@ int HexDigit(char c)
     return -1;
 }
 
-bool Unescape(const std::string& text, size_t begin, size_t end, std::string& out)
+bool Unescape(std::string_view text, std::string& out)
 {
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= end)
+    for (size_t i = 0; i < text.size();) {
+        const size_t percent = std::min(text.find('%', i), text.size());
+        out.append(text, i, percent - i);
+        if (percent == text.size())
+            break;
+        if (percent + 2 >= text.size())
             return false;
-        const int hi = HexDigit(text[i + 1]);
-        const int lo = HexDigit(text[i + 2]);
+        const int hi = HexDigit(text[percent + 1]);
+        const int lo = HexDigit(text[percent + 2]);
         if (hi < 0 || lo < 0)
             return false;
         out += static_cast<char>(hi * 16 + lo);
-        i += 2;
+        i = percent + 3;
     }
     return true;
 }
 
-void WriteNode(const Node& node, const std::string& prefix, std::string& out)
+// prefix is the parent's path, escaped as the file has it.
+void WriteNode(const Node& node, std::string& prefix, std::string& out)
 {
+    const size_t parentLength = prefix.size();
     for (const auto& child : node.children) {
-        std::string path = prefix.empty() ? child->name : prefix + "\\" + child->name;
+        if (parentLength > 0)
+            prefix += '\\';
+        Escape(child->name, prefix);
         out += child->hasValue ? "V " : "K ";
-        Escape(path, out);
+        out += prefix;
         if (child->hasValue) {
             out += '\t';
             Escape(child->value, out);
         }
         out += '\n';
-        WriteNode(*child, path, out);
+        WriteNode(*child, prefix, out);
+        prefix.resize(parentLength);
     }
 }
 
-void ReadLine(State& state, const std::string& line)
+void ReadLine(State& state, std::string_view line)
 {
     if (line.size() < 3 || (line[0] != 'K' && line[0] != 'V') || line[1] != ' ')
         return;
     const bool hasValue = line[0] == 'V';
     const size_t tab = line.find('\t', 2);
-    if (hasValue != (tab != std::string::npos))
+    if (hasValue != (tab != std::string_view::npos))
         return;
     std::string pathText;
-    if (!Unescape(line, 2, hasValue ? tab : line.size(), pathText))
+    if (!Unescape(line.substr(2, (hasValue ? tab : line.size()) - 2), pathText))
         return;
     if (pathText.find('\0') != std::string::npos)
         return;
     Path path;
-    if (!SplitPath(pathText.c_str(), path) || path.empty())
+    if (!SplitPath(pathText, path) || path.empty())
         return;
     std::string value;
-    if (hasValue && (!Unescape(line, tab + 1, line.size(), value) || value.size() > MAX_VALUE))
+    if (hasValue && (!Unescape(line.substr(tab + 1), value) || value.size() > MAX_VALUE))
         return;
     if (state.keyCount + path.size() > MAX_KEYS)
         return;
@@ -253,27 +269,21 @@ void ReadLine(State& state, const std::string& line)
 // tree stays empty), then one key per line; a line too long, or not ended by LF, is skipped.
 void ParseText(State& state, const char* data, size_t size)
 {
-    std::string line;
+    const std::string_view text(data, size);
     bool headerSeen = false;
-    bool tooLong = false;
-    for (size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\n') {
-            if (line.size() < MAX_LINE)
-                line += c;
-            else
-                tooLong = true;
-            continue;
-        }
+    for (size_t start = 0; start < size;) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            return; // the last line has no LF
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         if (!headerSeen) {
             headerSeen = true;
             if (line != FILE_HEADER)
                 return; // not our file: start empty
-        } else if (!tooLong) {
+        } else if (line.size() <= MAX_LINE) {
             ReadLine(state, line);
         }
-        line.clear();
-        tooLong = false;
     }
 }
 
@@ -281,7 +291,8 @@ std::string MakeText(const State& state)
 {
     std::string text = FILE_HEADER;
     text += '\n';
-    WriteNode(state.root, std::string(), text);
+    std::string prefix;
+    WriteNode(state.root, prefix, text);
     return text;
 }
 
@@ -349,32 +360,48 @@ bool IsChangeFaultDue(State& state)
     return --state.failCountdown == 0;
 }
 
-/// The path of an open key followed by subKey; reads the file on first use.
-int32_t ResolvePath(State& state, HKEY key, const char* subKey, Path& path)
+/// The key that an open key and subKey name: its node, or nullptr when it does not exist, and
+/// its path when path is given. Reads the file on first use.
+int32_t ResolvePath(State& state, HKEY key, const char* subKey, Node*& node, Path* path = nullptr)
 {
     Load(state);
-    if (key == HKEY_CLASSES_ROOT) {
-        path.clear();
-    } else {
+    Node* base = &state.root;
+    const Path* basePath = nullptr;
+    if (key != HKEY_CLASSES_ROOT) {
         const auto it = state.handles.find(key);
         if (it == state.handles.end())
             return REG_ERROR_BADKEY;
-        path = it->second;
-        if (!FindNode(state.root, path))
+        Handle& handle = it->second;
+        if (!handle.node)
+            handle.node = FindNode(state.root, handle.path);
+        if (!handle.node)
             return REG_ERROR_BADKEY; // deleted while open
+        base = handle.node;
+        basePath = &handle.path;
     }
-    if (!SplitPath(subKey, path))
+    Path below;
+    if (!SplitPath(subKey ? std::string_view(subKey) : std::string_view(), below) ||
+        (basePath && basePath->size() + below.size() > MAX_DEPTH))
         return REG_ERROR_INVALID_PARAMETER;
+    node = FindNode(*base, below);
+    if (path) {
+        if (basePath)
+            *path = *basePath;
+        else
+            path->clear();
+        path->insert(path->end(), std::make_move_iterator(below.begin()),
+                     std::make_move_iterator(below.end()));
+    }
     return REG_SUCCESS;
 }
 
-/// A new handle on path; the root's own for the root.
-HKEY NewHandle(State& state, const Path& path)
+/// A new handle on the node at path; the root's own for the root.
+HKEY NewHandle(State& state, Path&& path, Node* node)
 {
     if (path.empty())
         return HKEY_CLASSES_ROOT;
     const HKEY handle = state.nextHandle++;
-    state.handles[handle] = path;
+    state.handles[handle] = Handle{std::move(path), node};
     return handle;
 }
 
@@ -393,17 +420,18 @@ int32_t RegCreateKey(HKEY key, const char* subKey, HKEY* result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
-    if (!FindNode(state.root, path)) {
+    if (!node) {
         if (IsChangeFaultDue(state))
             return REG_ERROR_CANTWRITE;
         bool created = false;
-        MakeNode(state, path, created);
+        node = MakeNode(state, path, created);
         if (!Save(state))
             return REG_ERROR_CANTWRITE;
     }
-    *result = NewHandle(state, path);
+    *result = NewHandle(state, std::move(path), node);
     return REG_SUCCESS;
 }
 
@@ -413,11 +441,12 @@ int32_t RegOpenKey(HKEY key, const char* subKey, HKEY* result)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
-    if (!FindNode(state.root, path))
+    if (!node)
         return REG_ERROR_BADKEY;
-    *result = NewHandle(state, path);
+    *result = NewHandle(state, std::move(path), node);
     return REG_SUCCESS;
 }
 
@@ -434,7 +463,8 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
     if (path.empty())
         return REG_ERROR_INVALID_PARAMETER; // the root holds no value
@@ -444,7 +474,8 @@ int32_t RegSetValue(HKEY key, const char* subKey, uint32_t type, const char* val
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
     bool created = false;
-    Node* node = MakeNode(state, path, created);
+    if (!node)
+        node = MakeNode(state, path, created);
     node->hasValue = true;
     node->value.assign(value, size);
     return Save(state) ? REG_SUCCESS : REG_ERROR_CANTWRITE;
@@ -455,10 +486,9 @@ int32_t RegQueryValue(HKEY key, const char* subKey, char* value, int32_t* length
     if (!value || !length || *length <= 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node))
         return error;
-    const Node* node = FindNode(state.root, path);
     if (!node)
         return REG_ERROR_BADKEY;
     if (!node->hasValue)
@@ -473,10 +503,9 @@ int32_t RegEnumKey(HKEY key, uint32_t index, char* name, uint32_t length)
     if (!name || length == 0)
         return REG_ERROR_INVALID_PARAMETER;
     State& state = GetState();
-    Path path;
-    if (const int32_t error = ResolvePath(state, key, nullptr, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, nullptr, node))
         return error;
-    const Node* node = FindNode(state.root, path);
     if (!node || index >= node->children.size())
         return REG_ERROR_BADKEY;
     CopyOut(node->children[index]->name, name, length);
@@ -487,7 +516,8 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
 {
     State& state = GetState();
     Path path;
-    if (const int32_t error = ResolvePath(state, key, subKey, path))
+    Node* node = nullptr;
+    if (const int32_t error = ResolvePath(state, key, subKey, node, &path))
         return error;
     if (path.empty())
         return REG_ERROR_INVALID_PARAMETER;
@@ -499,6 +529,9 @@ int32_t RegDeleteKey(HKEY key, const char* subKey)
         return REG_ERROR_BADKEY;
     if (IsChangeFaultDue(state))
         return REG_ERROR_CANTWRITE;
+    // The open keys below it go with it: every handle looks its path up again.
+    for (auto& [handle, open] : state.handles)
+        open.node = nullptr;
     parent->byName.erase(child->name);
     for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
         if (it->get() == child) {
