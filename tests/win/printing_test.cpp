@@ -106,7 +106,7 @@ struct FontDialogReader
     long Read(Timer*)
     {
         read = TestSeam::GetShownFontDialogFont(face, tenths, bold, italic);
-        if (!TestSeam::CancelShownSystemDialog())
+        if (!TestSeam::EndSystemDialog(false))
             timer.Start(); // not up yet
         return 0;
     }

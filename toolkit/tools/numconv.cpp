@@ -9,20 +9,6 @@
 
 namespace {
 
-// The texts of the values that have no digits; the sign of a NaN is not shown.
-bool FormatSpecial(double v, std::string& out)
-{
-    if (std::isnan(v)) {
-        out = "nan";
-        return true;
-    }
-    if (std::isinf(v)) {
-        out = v < 0 ? "-inf" : "inf";
-        return true;
-    }
-    return false;
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -138,7 +124,7 @@ bool RoundDigits(Digits& s, int keep)
     if (first == '5' && !more)
         return false;
     s.count = keep;
-    if (first > '5' || first == '5') {
+    if (first >= '5') {
         int i = keep - 1;
         while (i >= 0 && s.digit[i] == '9')
             --i;
@@ -187,6 +173,20 @@ constexpr DigitPairs MakeDigitPairs()
 
 constexpr DigitPairs DIGIT_PAIRS = MakeDigitPairs();
 
+// count digits of units (leading zeros when it has fewer) ending just before end.
+void WriteDigitsBackwards(char* end, uint32_t units, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const unsigned pair = units % 100;
+        units /= 100;
+        end -= 2;
+        end[0] = DIGIT_PAIRS.text[2 * pair];
+        end[1] = DIGIT_PAIRS.text[2 * pair + 1];
+    }
+    if (count == 1)
+        *--end = char('0' + units % 10);
+}
+
 bool ScaledDigits(double v, int decimals, Digits& s)
 {
     const double scaled = std::fabs(v) * POW10[decimals];
@@ -207,21 +207,7 @@ bool ScaledDigits(double v, int decimals, Digits& s)
         p[0] = DIGIT_PAIRS.text[2 * pair];
         p[1] = DIGIT_PAIRS.text[2 * pair + 1];
     }
-    uint32_t low = uint32_t(units);
-    while (low >= 100) {
-        const unsigned pair = low % 100;
-        low /= 100;
-        p -= 2;
-        p[0] = DIGIT_PAIRS.text[2 * pair];
-        p[1] = DIGIT_PAIRS.text[2 * pair + 1];
-    }
-    if (low >= 10) {
-        p -= 2;
-        p[0] = DIGIT_PAIRS.text[2 * low];
-        p[1] = DIGIT_PAIRS.text[2 * low + 1];
-    } else {
-        *--p = char('0' + low);
-    }
+    WriteDigitsBackwards(p, uint32_t(units), int(p - s.digit));
     s.negative = std::signbit(v);
     s.exponent = count - 1 - decimals;
     while (count > 1 && s.digit[count - 1] == '0')
@@ -229,20 +215,6 @@ bool ScaledDigits(double v, int decimals, Digits& s)
     s.count =
         count == 1 && s.digit[0] == '0' ? 0 : count; // zero: no digits, as RoundDigits leaves it
     return true;
-}
-
-// count digits of units (leading zeros when it has fewer) ending just before end.
-void WriteDigitsBackwards(char* end, uint32_t units, int count)
-{
-    for (; count >= 2; count -= 2) {
-        const unsigned pair = units % 100;
-        units /= 100;
-        end -= 2;
-        end[0] = DIGIT_PAIRS.text[2 * pair];
-        end[1] = DIGIT_PAIRS.text[2 * pair + 1];
-    }
-    if (count == 1)
-        *--end = char('0' + units % 10);
 }
 
 // The digits of units (one for 0): the bit length times log10(2), corrected by a comparison.
@@ -297,6 +269,7 @@ bool WriteScaledGeneral(char* out, double v, int places, char point, size_t& len
     return false;
 }
 
+// The texts of the values that have no digits (the sign of a NaN is not shown); 0 for a number.
 size_t WriteSpecial(char* out, double v)
 {
     const char* text = std::isnan(v) ? "nan" : !std::isinf(v) ? nullptr : v < 0 ? "-inf" : "inf";
@@ -444,39 +417,15 @@ std::string FormatDoubleGeneral(double v, int significant)
 
 std::string FormatDoubleShortest(double v)
 {
-    std::string out;
-    if (FormatSpecial(v, out))
-        return out;
-    // The shortest round-trip digits in scientific form, d[.ddd]e[+-]xx, rewritten without the
-    // exponent.
-    char buf[40];
-    const auto result = std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::scientific);
-    const char* p = buf;
-    const char* end = result.ptr;
-    if (p < end && *p == '-') {
-        out += '-';
-        ++p;
-    }
-    std::string digits;
-    for (; p < end && *p != 'e'; ++p)
-        if (IsDigit(*p))
-            digits += *p;
-    int exponent = 0;
-    if (p < end)
-        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, exponent);
-    const int count = static_cast<int>(digits.size());
-    if (exponent >= count - 1) {
-        out += digits;
-        out.append(static_cast<size_t>(exponent - (count - 1)), '0');
-    } else if (exponent >= 0) {
-        out.append(digits, 0, static_cast<size_t>(exponent + 1));
-        out += '.';
-        out.append(digits, static_cast<size_t>(exponent + 1));
-    } else {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out += digits;
-    }
+    char special[8];
+    if (const size_t length = WriteSpecial(special, v))
+        return std::string(special, length);
+    // The shortest round-trip digits, laid out with as many decimals as they reach.
+    Digits s;
+    ShortestDigits(v, s);
+    const int decimals = std::max(0, s.count - 1 - s.exponent);
+    std::string out(FixedTextCapacity(decimals), '\0');
+    out.resize(LayOutFixed(out.data(), s, decimals));
     return out;
 }
 

@@ -393,6 +393,8 @@ struct OutputDevice::Impl
 
     int32_t DpiX() const { return dpiX ? dpiX : g_screenDpi; }
     int32_t DpiY() const { return dpiY ? dpiY : g_screenDpi; }
+    // An unsized font is 12 points high.
+    int32_t UnsizedFontHeightPx() const { return (12 * DpiY() + 36) / 72; }
     Axis AxisX(const MapMode& m) const { return MakeAxis(m, DpiX(), false); }
     Axis AxisY(const MapMode& m) const { return MakeAxis(m, DpiY(), true); }
 
@@ -586,7 +588,7 @@ const QFont& OutputDevice::Impl::CurrentQFont() const
     const Size size = cur.font.GetSize();
     int32_t h = std::abs(HeightPx(size.Height()));
     if (size.Height() == 0)
-        h = (12 * DpiY() + 36) / 72; // an unsized font is 12 points high
+        h = UnsizedFontHeightPx();
     h = std::max(1, h);
     const int32_t w = size.Width() ? std::abs(WidthPx(size.Width())) : 0;
     QFontCache& c = qfontCache;
@@ -1047,7 +1049,7 @@ FontMetric OutputDevice::GetFontMetric() const
     FontMetric m;
     if (HasFixedTextMetrics()) {
         const Size size = m_impl->cur.font.GetSize();
-        const int32_t unsized = PixelToLogic(Size(0, (12 * m_impl->DpiY() + 36) / 72)).Height();
+        const int32_t unsized = PixelToLogic(Size(0, m_impl->UnsizedFontHeightPx())).Height();
         m.height = std::max<int32_t>(1, size.Height() ? std::abs(size.Height()) : unsized);
         m.ascent = m.height * 4 / 5;
         m.descent = m.height - m.ascent;

@@ -170,6 +170,7 @@ struct Window::Impl
     void InvalidatePx(const QRegion& region, bool withChildren);
     void SchedulePaint();
     void ProcessPaint();
+    void SetTitle(const String& title, bool isPath);
     /// ProcessPaint for this window and all within it.
     void ProcessPaintTree();
     void Erase(const QRegion& region);
@@ -289,6 +290,14 @@ void Window::Impl::Erase(const QRegion& region)
     dev.DrawRect(Rectangle(b.left(), b.top(), b.right(), b.bottom()));
     QtBridge::SetPaintClip(dev, nullptr);
     dev.Pop();
+}
+
+void Window::Impl::SetTitle(const String& title, bool isPath)
+{
+    text = title;
+    textIsPath = isPath;
+    if (outer && (outer->isWindow() || outer != client))
+        outer->setWindowTitle(QtBridge::GetTitle(*self));
 }
 
 void Window::Impl::ProcessPaintTree()
@@ -855,18 +864,12 @@ void Window::ToTop()
 
 void Window::SetText(const String& text)
 {
-    m_impl->text = text;
-    m_impl->textIsPath = false;
-    if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
-        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
+    m_impl->SetTitle(text, false);
 }
 
 void Window::SetPathText(const String& path)
 {
-    SetText(path);
-    m_impl->textIsPath = true;
-    if (m_impl->outer && (m_impl->outer->isWindow() || m_impl->outer != m_impl->client))
-        m_impl->outer->setWindowTitle(QtBridge::GetTitle(*this));
+    m_impl->SetTitle(path, true);
 }
 
 String Window::GetText() const

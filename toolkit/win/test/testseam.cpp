@@ -272,15 +272,6 @@ bool TestSeam::GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& 
     return true;
 }
 
-bool TestSeam::CancelShownSystemDialog()
-{
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
-        return false;
-    dialog->reject();
-    return true;
-}
-
 void TestSeam::SetForeignClipboard(const std::vector<std::pair<std::string, std::string>>& data)
 {
     auto* mime = new QMimeData;

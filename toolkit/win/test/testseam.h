@@ -93,8 +93,8 @@ public:
     static uint32_t RunIdle();
     /// Timers that are due now (see Timer::UseManualClock to make them due).
     static uint32_t RunPendingTimers();
-    /// Ends the dialog that runs modally on top, such as the system's file dialog, as its OK
-    /// (accept true) or Cancel button would; false when none runs.
+    /// Ends the dialog that runs modally on top, such as the system's font, print or file
+    /// dialog, as its OK (accept true) or Cancel button would; false when none runs.
     static bool EndSystemDialog(bool accept);
 
     // Text metrics
@@ -106,8 +106,6 @@ public:
     /// point, and whether it is bold and italic; false when no font dialog is open.
     static bool GetShownFontDialogFont(String& face, int32_t& tenthsPoint, bool& bold,
                                        bool& italic);
-    /// Ends the open system dialog (font, print, file dialog) as its Cancel button does.
-    static bool CancelShownSystemDialog();
 
     // The clipboard between programs
     /// Puts data on the clipboard as another program would: MIME types with their bytes.
