@@ -42,7 +42,13 @@ Block* Find(HGLOBAL mem)
     return nullptr;
 }
 
-HGLOBAL FreeBlock(HGLOBAL mem, Block& block);
+void FreeBlock(HGLOBAL mem, Block& block)
+{
+    State& s = GetState();
+    s.liveBytes -= block.size;
+    std::free(block.bytes);
+    s.blocks.erase(mem);
+}
 
 bool FaultDue()
 {
@@ -97,7 +103,8 @@ HGLOBAL GlobalFree(HGLOBAL mem)
     Block* block = Find(mem);
     if (!block || block->locks > 0)
         return mem;
-    return FreeBlock(mem, *block);
+    FreeBlock(mem, *block);
+    return 0;
 }
 
 void GlobalFreeWhenUnlocked(HGLOBAL mem)
@@ -105,25 +112,11 @@ void GlobalFreeWhenUnlocked(HGLOBAL mem)
     Block* block = Find(mem);
     if (!block)
         return;
-    if (block->locks == 0) {
-        (void)FreeBlock(mem, *block);
-        return;
-    }
-    block->freeOnUnlock = true;
+    if (block->locks == 0)
+        FreeBlock(mem, *block);
+    else
+        block->freeOnUnlock = true;
 }
-
-namespace {
-
-HGLOBAL FreeBlock(HGLOBAL mem, Block& block)
-{
-    State& s = GetState();
-    s.liveBytes -= block.size;
-    std::free(block.bytes);
-    s.blocks.erase(mem);
-    return 0;
-}
-
-} // namespace
 
 void* GlobalLock(HGLOBAL mem)
 {
@@ -143,7 +136,7 @@ bool GlobalUnlock(HGLOBAL mem)
     if (block->locks > 0)
         return true;
     if (block->freeOnUnlock)
-        (void)GlobalFree(mem);
+        FreeBlock(mem, *block);
     return false;
 }
 

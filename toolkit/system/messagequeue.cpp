@@ -3,7 +3,6 @@
 #include "toolkit/win/loopsource.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <strings.h>
@@ -12,15 +11,10 @@
 
 namespace {
 
-struct WindowEntry
-{
-    WNDPROC proc = nullptr;
-};
-
 struct QueueState
 {
     std::unordered_map<std::string, WNDPROC> classes;
-    std::unordered_map<HWND, WindowEntry> windows;
+    std::unordered_map<HWND, WNDPROC> windows; // by window, its class's procedure
     std::deque<MSG> queue;
     std::vector<MessageQueue::Source> sources;
     std::vector<std::string> formats;
@@ -99,7 +93,7 @@ HWND CreateWindow(const char* className, const char*, uint32_t)
     if (it == Q().classes.end())
         return 0;
     const HWND hwnd = Q().nextWindow++;
-    Q().windows[hwnd].proc = it->second;
+    Q().windows[hwnd] = it->second;
     return hwnd;
 }
 
@@ -156,7 +150,7 @@ LRESULT DispatchMessage(const MSG* msg)
     const auto it = Q().windows.find(msg->hwnd);
     if (it == Q().windows.end())
         return 0;
-    return it->second.proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return it->second(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 LRESULT DefWindowProc(HWND, uint16_t, WPARAM, LPARAM)

@@ -18,7 +18,6 @@ struct OLEOBJECT
     std::string className, objectName, program;
     std::string clientName, hostObjectName;
     bool deleted = false;
-    bool inProcess = false;
     std::unique_ptr<OleServerSession> session;
     bool sessionGone = false; // the dead session's end has been posted
     // The one pending operation: the request whose answer ends it, the first failure of
@@ -59,7 +58,7 @@ struct Event
 
 struct ClientDoc
 {
-    std::string className, docName;
+    std::string docName;
     std::vector<std::unique_ptr<OLEOBJECT>> objects;
 };
 
@@ -76,7 +75,6 @@ struct Library
     uint32_t timeoutMs = 10000;
     bool callerOwns = true;
     HWND window = 0;
-    bool sourceAdded = false;
 };
 
 Library& L()
@@ -157,14 +155,6 @@ void PollSessions(uint32_t waitMs)
             PostEvent(MSG_SERVER_CLOSED, std::move(closed));
         }
     }
-}
-
-void EnsureSource()
-{
-    if (L().sourceAdded)
-        return;
-    MessageQueue::AddSource(PollSessions);
-    L().sourceAdded = true;
 }
 
 OLESTATUS Send(OLEOBJECT& o, OleRequest request)
@@ -368,7 +358,7 @@ OLESTATUS CreateObject(const char* protocol, OLECLIENT* client, const char* clas
     std::string program;
     if (!LookUpServer(className, program))
         return OLE_ERROR_CLASS;
-    EnsureSource();
+    MessageQueue::AddSource(PollSessions);
     auto record = std::make_unique<OLEOBJECT>();
     OLEOBJECT& o = *record;
     o.id = L().nextObject++;
@@ -377,12 +367,11 @@ OLESTATUS CreateObject(const char* protocol, OLECLIENT* client, const char* clas
     o.className = className;
     o.objectName = objectName ? objectName : "";
     o.program = program;
-    o.inProcess = L().classes.count(o.className) != 0;
     L().objects[o.id] = &o;
     OLESTATUS status = OLE_OK;
     // A program is started only when the object is to be shown; classes in the process take
     // every call, so that they see the object made.
-    if (visible || o.inProcess)
+    if (visible || L().classes.count(o.className) != 0)
         status = Launch(o) ? SendCreate(o, visible) : OLE_ERROR_LAUNCH;
     if (!IsSuccess(status)) {
         L().objects.erase(o.id);
@@ -496,9 +485,7 @@ OLESTATUS OleRegisterClientDoc(const char* className, const char* docName, int32
     if (!doc || !className || !docName)
         return OLE_ERROR_GENERIC;
     const LHCLIENTDOC handle = L().nextDoc++;
-    ClientDoc& record = L().docs[handle];
-    record.className = className;
-    record.docName = docName;
+    L().docs[handle].docName = docName;
     *doc = handle;
     return OLE_OK;
 }

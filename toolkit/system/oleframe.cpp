@@ -111,10 +111,6 @@ void OleFrame::Encode(std::vector<uint8_t>& out) const
 
 void OleFrameReader::Add(const uint8_t* bytes, size_t size)
 {
-    if (m_start > 0 && m_start == m_buffer.size()) {
-        m_buffer.clear();
-        m_start = 0;
-    }
     m_buffer.insert(m_buffer.end(), bytes, bytes + size);
 }
 
