@@ -125,11 +125,6 @@ void ChartObject::MouseButtonDown(const MouseEvent& event)
     PressWithDelay(event);
 }
 
-void ChartObject::MouseButtonUp(const MouseEvent&)
-{
-    CancelPress();
-}
-
 void ChartObject::OpenObject()
 {
     RunOptionsDialog();

@@ -35,8 +35,8 @@ class ChartObject : public SheetObject
 public:
     /// The largest range a chart shows, from the top-left cell of what it is given.
     static constexpr int32_t MAX_RANGE_SIZE = 50;
-    /// Room the 3-D look takes from the plot area, and the offset of the back plane (a point
-    /// minus it is the point 5 mm to the right and 5 mm up).
+    /// Room the 3-D look takes from the plot area, and the offset of the back plane (5 mm to
+    /// the right and 5 mm up).
     static constexpr int32_t DEPTH = 50;
     static constexpr uint16_t COLOR_COUNT = 14;
 
@@ -110,7 +110,6 @@ public:
 
     // Window handlers
     void MouseButtonDown(const MouseEvent& event) override;
-    void MouseButtonUp(const MouseEvent& event) override;
     /// White, then the chart over the whole window.
     void Paint(const Rectangle& rect) override;
     /// A double click: the options dialog.
@@ -153,10 +152,8 @@ private:
     void DrawPileChart(OutputDevice& device);
     void DrawBlock(OutputDevice& device, const Rectangle& block, uint16_t series, bool withTop);
     Color SeriesColor(uint32_t series) const;
-    Point BackPoint(const Point& p) const
-    {
-        return Point(p.X() - m_depthOffset.X(), p.Y() - m_depthOffset.Y());
-    }
+    /// The point on the back plane behind p.
+    static Point BackPoint(const Point& p) { return Point(p.X() + DEPTH, p.Y() - DEPTH); }
     String FormatNumber(double value) const;
 
     // Persistent settings
@@ -181,12 +178,9 @@ private:
     // Scratch values of the drawing: statistics, then the value axis
     double m_maximum = 0;
     double m_minimum = 0;
-    uint16_t m_colorCount = COLOR_COUNT;
     double m_sum = 0;
     double m_scale = 0;
     Size m_drawingArea;
     Size m_headlineSize;
     Size m_templateSize;
-    Size m_depth = Size(DEPTH, DEPTH);
-    Point m_depthOffset = Point(-DEPTH, DEPTH);
 };

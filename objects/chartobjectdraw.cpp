@@ -141,7 +141,7 @@ double ChartObject::SumCategory(int32_t category) const
 
 Color ChartObject::SeriesColor(uint32_t series) const
 {
-    return Color(ColorName(series % m_colorCount + 1));
+    return Color(ColorName(series % COLOR_COUNT + 1));
 }
 
 String ChartObject::FormatNumber(double value) const
@@ -204,7 +204,6 @@ void ChartObject::DrawLayout(OutputDevice& device)
         m_headlineSize = device.GetTextSize(m_headline);
         device.DrawText(Point((m_drawingArea.Width() - m_headlineSize.Width()) / 2, 0), m_headline);
     }
-    m_colorCount = COLOR_COUNT;
     device.ChangeFont(m_labelFont);
     if (m_chartType == CT_COLUMNS)
         m_templateSize = device.GetTextSize(String("XXXXX"));
@@ -266,9 +265,9 @@ ChartObject::Plot ChartObject::ComputePlot() const
     }
     h -= 2 * m_templateSize.Height();
     if (m_threeD) {
-        plot.y0 += m_depth.Height();
-        w -= m_depth.Width();
-        h -= m_chartType == CT_LINES ? 2 * m_depth.Height() : m_depth.Height();
+        plot.y0 += DEPTH;
+        w -= DEPTH;
+        h -= m_chartType == CT_LINES ? 2 * DEPTH : DEPTH;
     }
     if (m_chartType == CT_PIE)
         plot.x0 = m_drawingArea.Width() / 2 - w / 2;
@@ -339,7 +338,7 @@ void ChartObject::DrawValueAxis(OutputDevice& device, const Plot& plot)
         device.DrawText(Point(left - w - 10, y - t / 2), label);
         if (m_threeD) {
             device.DrawLine(Point(left, y), BackPoint(Point(left, y)));
-            device.DrawLine(BackPoint(Point(left, y)), Point(right + DEPTH, y - DEPTH));
+            device.DrawLine(BackPoint(Point(left, y)), BackPoint(Point(right, y)));
         }
     }
     m_scale = double(plot.height) / (m_maximum - m_minimum);

@@ -1,5 +1,6 @@
 #include "objects/chartoptionsdialog.h"
 
+#include "core/columnname.h"
 #include "objects/chartobject.h"
 #include "resources/resourceids.h"
 #include "toolkit/win/fontdialog.h"
@@ -9,16 +10,6 @@ namespace {
 
 // The font dialog's style: the screen's fonts.
 const WinBits FONT_DIALOG_STYLE = 32;
-
-// The letters of a column: A to Z, then AA to IV.
-String ColumnLetters(int32_t column)
-{
-    String letters;
-    if (column >= 26)
-        letters += char(64 + column / 26);
-    letters += char('A' + column % 26);
-    return letters;
-}
 
 } // namespace
 
@@ -76,8 +67,8 @@ String ChartOptionsDialog::GetRangeText(const Rectangle& range)
 {
     if (range.IsEmpty())
         return String();
-    return ColumnLetters(range.Left()) + String(range.Top() + 1) + String(":") +
-           ColumnLetters(range.Right()) + String(range.Bottom() + 1);
+    return GetCellName(range.Left(), range.Top()) + String(":") +
+           GetCellName(range.Right(), range.Bottom());
 }
 
 void ChartOptionsDialog::ShowRange()

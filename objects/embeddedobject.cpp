@@ -3,10 +3,8 @@
 #include "objects/oleobject.h"
 #include "resources/resourceids.h"
 #include "toolkit/tools/resid.h"
-#include "toolkit/win/brush.h"
 #include "toolkit/win/mapmode.h"
 #include "toolkit/win/messbox.h"
-#include "toolkit/win/pen.h"
 #include "toolkit/win/winbits.h"
 
 namespace {
@@ -66,11 +64,6 @@ void EmbeddedObject::MouseButtonDown(const MouseEvent& event)
     PressWithDelay(event);
 }
 
-void EmbeddedObject::MouseButtonUp(const MouseEvent&)
-{
-    CancelPress();
-}
-
 void EmbeddedObject::OpenObject()
 {
     m_object->DoVerb(0);
@@ -78,9 +71,7 @@ void EmbeddedObject::OpenObject()
 
 void EmbeddedObject::Paint(const Rectangle& rect)
 {
-    ChangePen(Pen(PEN_NULL));
-    ChangeFillInBrush(Brush(Color(COL_WHITE)));
-    DrawRect(rect);
+    SheetObject::Paint(rect);
     m_object->DrawAt(*this, Point(0, 0));
 }
 

@@ -25,7 +25,6 @@ public:
 
     // Window handlers
     void MouseButtonDown(const MouseEvent& event) override;
-    void MouseButtonUp(const MouseEvent& event) override;
     /// White, then the picture at the top left in the object's own size.
     void Paint(const Rectangle& rect) override;
     void Resize() override;

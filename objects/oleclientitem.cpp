@@ -216,8 +216,7 @@ void OleClientItem::HandleError(OleError error)
 bool OleClientItem::FetchData()
 {
     SetPicture(nullptr);
-    delete m_native;
-    m_native = nullptr;
+    SetNativeData(nullptr);
     HGLOBAL block = 0;
     m_status = OleGetData(m_object, CF_METAFILEPICT, &block);
     if (IsDone(m_status)) {
@@ -393,8 +392,7 @@ void OleClientItem::Delete()
         m_doc = 0;
     }
     SetPicture(nullptr);
-    delete m_native;
-    m_native = nullptr;
+    SetNativeData(nullptr);
     m_waiting = m_open = m_changed = 0;
     m_empty = 1;
 }

@@ -37,6 +37,11 @@ void SheetObject::MouseButtonDown(const MouseEvent& event)
     SendObjectCommand(CMD_OBJECT_SELECT);
 }
 
+void SheetObject::MouseButtonUp(const MouseEvent&)
+{
+    CancelPress();
+}
+
 void SheetObject::PressWithDelay(const MouseEvent& event)
 {
     if (!event.IsLeft())

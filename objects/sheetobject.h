@@ -55,6 +55,8 @@ public:
     /// A left press selects the object in its pane (grab point: the press position) and
     /// sends the select command; other buttons do nothing.
     void MouseButtonDown(const MouseEvent& event) override;
+    /// Cancels a press still waiting for its delay (PressWithDelay).
+    void MouseButtonUp(const MouseEvent& event) override;
     /// White, no outline, over the area to repaint.
     void Paint(const Rectangle& rect) override;
 
@@ -66,7 +68,7 @@ protected:
     /// is still down after moveDelayMs; a release before cancels it, and a double click calls
     /// OpenObject instead. Other buttons do nothing.
     void PressWithDelay(const MouseEvent& event);
-    /// The release that cancels a pending press.
+    /// Cancels a pending press (a release, or an object going).
     void CancelPress();
     void SetMoveDelay(uint32_t moveDelayMs) { m_moveTimer.ChangeTimeout(moveDelayMs); }
     /// What a double click opens (the options, the server); nothing here.

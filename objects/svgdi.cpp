@@ -155,6 +155,17 @@ void ClipFields(Record& r, const GDIClipAct& a)
         r.PolyPoly(region.GetPolyPolygon());
 }
 
+// Unit, origin and the two scales: the header's and the map mode record's.
+void MapFields(Record& r, const MapMode& m)
+{
+    r.U16(m.GetMapUnit());
+    r.Pt(m.GetOrigin());
+    r.I32(m.GetScaleX().GetNumerator());
+    r.I32(m.GetScaleX().GetDenominator());
+    r.I32(m.GetScaleY().GetNumerator());
+    r.I32(m.GetScaleY().GetDenominator());
+}
+
 void FontFields(Record& r, const Font& f)
 {
     r.Col(f.GetColor());
@@ -290,16 +301,9 @@ void WriteFields(Record& r, const MetaAction& action, const Bitmap*& bitmap)
     case META_FILLBRUSH_ACTION:
         BrushFields(r, static_cast<const GDIFillBrushAct&>(action).GetBrush());
         break;
-    case META_MAPMODE_ACTION: {
-        const MapMode& m = static_cast<const GDIMapAct&>(action).GetMapMode();
-        r.U16(m.GetMapUnit());
-        r.Pt(m.GetOrigin());
-        r.I32(m.GetScaleX().GetNumerator());
-        r.I32(m.GetScaleX().GetDenominator());
-        r.I32(m.GetScaleY().GetNumerator());
-        r.I32(m.GetScaleY().GetDenominator());
+    case META_MAPMODE_ACTION:
+        MapFields(r, static_cast<const GDIMapAct&>(action).GetMapMode());
         break;
-    }
     case META_CLIPREGION_ACTION:
         ClipFields(r, static_cast<const GDIClipAct&>(action));
         break;
@@ -431,6 +435,14 @@ Brush ReadBrush(FieldReader& f)
     b.ChangeStyle(BrushStyle(f.U16()));
     b.ChangeTransparent((f.U16() & 0xFF) != 0);
     return b;
+}
+
+MapMode ReadMapMode(FieldReader& f)
+{
+    const MapUnit unit = MapUnit(f.U16());
+    const Point origin = f.Pt();
+    const int32_t xn = f.I32(), xd = f.I32(), yn = f.I32(), yd = f.I32();
+    return MapMode(unit, origin, Fraction(xn, xd), Fraction(yn, yd));
 }
 
 Font ReadFont(FieldReader& f)
@@ -652,14 +664,10 @@ MetaAction* ReadAction(FieldReader& f, uint16_t kind, int32_t length)
         action = TryNew<GDIFillBrushAct>(ReadBrush(f));
         expected = 20;
         break;
-    case META_MAPMODE_ACTION: {
-        const MapUnit unit = MapUnit(f.U16());
-        const Point origin = f.Pt();
-        const int32_t xn = f.I32(), xd = f.I32(), yn = f.I32(), yd = f.I32();
-        action = TryNew<GDIMapAct>(MapMode(unit, origin, Fraction(xn, xd), Fraction(yn, yd)));
+    case META_MAPMODE_ACTION:
+        action = TryNew<GDIMapAct>(ReadMapMode(f));
         expected = 30;
         break;
-    }
     case META_CLIPREGION_ACTION: {
         const uint16_t type = f.U16();
         const uint16_t limited = f.U16();
@@ -736,18 +744,12 @@ void WriteMetaFile(Stream& out, const GDIMetaFile& mtf)
             out.SetError(SE_WRITE);
         return;
     }
-    const MapMode& map = mtf.GetPrefMapMode();
     Record header;
     header.U16(MetaFileHeader::SIZE);
     header.U16(MetaFileHeader::VERSION);
     header.Coord(mtf.GetPrefSize().Width());
     header.Coord(mtf.GetPrefSize().Height());
-    header.U16(map.GetMapUnit());
-    header.Pt(map.GetOrigin());
-    header.I32(map.GetScaleX().GetNumerator());
-    header.I32(map.GetScaleX().GetDenominator());
-    header.I32(map.GetScaleY().GetNumerator());
-    header.I32(map.GetScaleY().GetDenominator());
+    MapFields(header, mtf.GetPrefMapMode());
     header.I32(int32_t(mtf.GetActionCount()));
     if (!out.WriteBytes(SIGNATURE, sizeof SIGNATURE) || !header.WritePlain(out))
         return;
@@ -782,9 +784,7 @@ void ReadMetaFile(Stream& in, GDIMetaFile& mtf)
     (void)f.U16(); // the header size is not used: the header is always 42 bytes
     const uint16_t version = f.U16();
     const int32_t width = f.Coord(), height = f.Coord();
-    const MapUnit unit = MapUnit(f.U16());
-    const Point origin = f.Pt();
-    const int32_t xn = f.I32(), xd = f.I32(), yn = f.I32(), yd = f.I32();
+    const MapMode map = ReadMapMode(f);
     const uint32_t count = uint32_t(f.I32());
     if (!f.Ok())
         return;
@@ -793,7 +793,7 @@ void ReadMetaFile(Stream& in, GDIMetaFile& mtf)
         return;
     }
     mtf.ChangePrefSize(Size(width, height));
-    mtf.ChangePrefMapMode(MapMode(unit, origin, Fraction(xn, xd), Fraction(yn, yd)));
+    mtf.ChangePrefMapMode(map);
     for (uint32_t i = 0; i < count && in.IsOk(); ++i) {
         const uint16_t kind = f.U16();
         const int32_t length = f.I32();
