@@ -123,9 +123,7 @@ void Cell::ResetDisplayFormat(const International& international)
 
 void Cell::AssignAt(const Cell& other, const Pair& pos)
 {
-    Assign(other);
-    column = int16_t(pos.A());
-    row = int16_t(pos.B());
+    AssignAt(other, pos.A(), pos.B());
 }
 
 void Cell::SwapContent(Cell& other)

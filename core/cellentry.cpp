@@ -75,17 +75,11 @@ void StoreConstant(Cell& cell, const String& entry, const International& interna
     const char thousandSep = international.GetNumThousandSep();
     bool anyDigit = false;
     const bool numeric = HasOnlyDigitsBesideSeparators(entry, decimalSep, thousandSep, anyDigit);
-    bool onlySeparators = true;
-    for (uint16_t i = 0; i < entry.Len() && onlySeparators; ++i) {
-        const char ch = entry.GetChar(i);
-        onlySeparators =
-            ch == ' ' || ch == '-' || ch == '+' || ch == decimalSep || ch == thousandSep;
-    }
-    if (onlySeparators)
+    if (numeric && !anyDigit)
         return; // blanks, signs and separators alone store nothing
     cell.ReleaseCode();
     double number = 0.0;
-    if (numeric && anyDigit && ReadEntryNumber(entry, decimalSep, thousandSep, number)) {
+    if (numeric && ReadEntryNumber(entry, decimalSep, thousandSep, number)) {
         cell.SetNumber(number);
         return;
     }

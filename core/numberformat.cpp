@@ -16,10 +16,15 @@ namespace {
 const int GENERAL_DIGITS = 11;
 const int MAX_SCIENTIFIC_EXPONENT = 4;
 
+String ErrorText()
+{
+    return String(ResId(STR_ERROR));
+}
+
 // "!ERROR!" into a number text buffer.
 size_t WriteErrorText(char* out)
 {
-    const String text = String(ResId(STR_ERROR));
+    const String text = ErrorText();
     const size_t length = std::min<size_t>(text.Len(), NUMBER_TEXT_CAPACITY);
     std::memcpy(out, text.GetStr(), length);
     return length;
@@ -197,7 +202,7 @@ String NumberFormat::FormatPercent(uint8_t decimals) const
 String NumberFormat::FormatScientific(uint8_t decimals) const
 {
     if (!std::isfinite(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     int exponent = 1;
     if (value > 0.0) {
         // value is finite and above 0, so log10 lies within -324..309.
@@ -214,7 +219,7 @@ String NumberFormat::FormatScientific(uint8_t decimals) const
 String NumberFormat::FormatShortDate(bool century) const
 {
     if (!IsSerialInCalendar(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     const Date date = SerialToDate(value);
     const bool saved = international.GetDateCentury();
     international.ChangeDateCentury(century);
@@ -236,27 +241,27 @@ String NumberFormat::FormatDateShortYear() const
 String NumberFormat::FormatLongDate() const
 {
     if (!IsSerialInCalendar(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     return international.GetLongDate(SerialToDate(value));
 }
 
 String NumberFormat::FormatTime() const
 {
     if (!IsSerialInCalendar(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     return international.GetTime(SerialToTime(value), false, false);
 }
 
 String NumberFormat::FormatTimeSeconds() const
 {
     if (!IsSerialInCalendar(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     return international.GetTime(SerialToTime(value), true, false);
 }
 
 String NumberFormat::FormatDateTime() const
 {
     if (!IsSerialInCalendar(value))
-        return String(ResId(STR_ERROR));
+        return ErrorText();
     return FormatDateShortYear() + " " + FormatTimeSeconds();
 }

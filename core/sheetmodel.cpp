@@ -158,16 +158,7 @@ void SheetModel::MakePresent(Cell& cell, CellBlock& block, int32_t column, int32
 {
     // The slot is absent, so the record that governs the position is a default record, never
     // the slot itself.
-    const Cell* governing = &m_sheetDefault;
-    if (m_rowDefaults.Count() != 0) {
-        if (Cell* rowDefault = m_rowDefaults.Get(uint32_t(row)))
-            governing = rowDefault;
-    }
-    if (governing == &m_sheetDefault && m_columnDefaults.Count() != 0) {
-        if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
-            governing = columnDefault;
-    }
-    cell.AssignAt(*governing, column, row);
+    cell.AssignAt(GetGoverningDefault(column, row), column, row);
     cell.flags |= CF_PRESENT;
     ++block.presentCount;
     // Every cell that exists lies in the used area: ranges, printing, export and the line
@@ -179,15 +170,20 @@ Cell* SheetModel::GetEffectiveCell(int32_t column, int32_t row)
 {
     if (Cell* cell = GetCell(column, row))
         return cell;
+    return &GetGoverningDefault(column, row);
+}
+
+Cell& SheetModel::GetGoverningDefault(int32_t column, int32_t row)
+{
     if (row >= 0 && row < MAX_ROWS && m_rowDefaults.Count() != 0) {
         if (Cell* rowDefault = m_rowDefaults.Get(uint32_t(row)))
-            return rowDefault;
+            return *rowDefault;
     }
     if (column >= 0 && column < MAX_COLUMNS && m_columnDefaults.Count() != 0) {
         if (Cell* columnDefault = m_columnDefaults.Get(uint32_t(column)))
-            return columnDefault;
+            return *columnDefault;
     }
-    return &m_sheetDefault;
+    return m_sheetDefault;
 }
 
 Cell* SheetModel::GetOrCreateDefault(Table<Cell>& table, uint32_t key, const Pair& pos)

@@ -466,6 +466,9 @@ private:
     /// Makes the absent slot of a block a cell: a copy of the governing default record at
     /// the position.
     void MakePresent(Cell& cell, CellBlock& block, int32_t column, int32_t row);
+    /// GetEffectiveCell for a position without a cell: the row's default, else the column's
+    /// default, else the sheet default.
+    Cell& GetGoverningDefault(int32_t column, int32_t row);
     void GrowUsedArea(int32_t column, int32_t row)
     {
         if (m_usedArea.IsEmpty()) {

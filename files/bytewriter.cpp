@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-} // namespace
-
 ByteWriter::ByteWriter(Stream& stream)
     : m_stream(stream), m_buffer(std::make_unique_for_overwrite<uint8_t[]>(BUFFER_SIZE))
 {

@@ -47,29 +47,16 @@ bool CsvWriter::Export()
         // written straight into the writer's buffer, a text from the cell's own characters;
         // nothing is allocated.
         for (int32_t row = 0; row <= bottom && m_out.IsOk(); ++row) {
-            // The separators owed before the next field that has text; a block that is not
-            // there has eight empty fields in this row.
-            int32_t owed = 0;
-            for (int32_t column = 0; column <= right;) {
-                const int32_t blockEnd =
-                    std::min(right, (column / BLOCK_COLUMNS + 1) * BLOCK_COLUMNS - 1);
-                const CellBlock* block = m_sheet.GetBlock(column, row);
-                if (!block) {
-                    owed += blockEnd - column + 1;
-                    column = blockEnd + 1;
-                    continue;
-                }
-                // The row's slots of a block lie side by side.
-                const Cell* slot = &block->cells[GetBlockSlot(column, row)];
-                for (; column <= blockEnd; ++column, ++owed, ++slot) {
-                    if (slot->IsPresent()) {
-                        WriteSeparators(owed);
-                        owed = 0;
-                        WriteCell(*slot);
-                    }
-                }
-            }
-            WriteSeparators(owed - 1); // none after the last column
+            // The separators written so far in this row: one before each column after the
+            // first, so the column of the last field written.
+            int32_t written = 0;
+            ForEachRangeCell(m_sheet, Rectangle(0, row, right, row), [&](const Cell* cell) {
+                WriteSeparators(cell->column - written);
+                written = cell->column;
+                WriteCell(*cell);
+                return true;
+            });
+            WriteSeparators(right - written); // none after the last column
             m_out.WriteU8('\r');
             m_out.WriteU8('\n');
             m_pulse.Step();

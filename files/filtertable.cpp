@@ -27,21 +27,6 @@ const TypeEntry TYPES[] = {
     {"CSV", nullptr, {"CSV", "TXT"}},
 };
 
-// ASCII letters only: a path's other bytes are the system's, not Windows-1252 characters.
-bool IsExtension(const String& extension, const char* name)
-{
-    if (!name || extension.Len() != String(name).Len())
-        return false;
-    for (uint16_t i = 0; i < extension.Len(); ++i) {
-        char c = extension.GetChar(i);
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != name[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 String FilterTable::ChooseReadType(const String& path)
@@ -60,7 +45,7 @@ String FilterTable::ChooseReadType(const String& path)
     const String extension = DirEntry(path).GetExtension();
     for (const TypeEntry& entry : TYPES)
         for (const char* name : entry.extensions)
-            if (IsExtension(extension, name))
+            if (name && extension.EqualsIgnoreCase(String(name)))
                 return String(entry.type);
     return String("Tabrix");
 }

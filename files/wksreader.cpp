@@ -44,16 +44,18 @@ uint8_t AlignFromPrefix(uint8_t prefix)
     }
 }
 
+bool IsReadVersion(uint16_t version)
+{
+    return version == WKS_VERSION_WKS || version == WKS_VERSION_SYMPHONY ||
+           version == WKS_VERSION_WK1;
+}
+
 } // namespace
 
 bool WksReader::Probe(const uint8_t* head, size_t length)
 {
     const auto word = [head](size_t at) { return uint16_t(head[at] | head[at + 1] << 8); };
-    if (length < 6 || word(0) != WKS_BOF || word(2) != 2)
-        return false;
-    const uint16_t version = word(4);
-    return version == WKS_VERSION_WKS || version == WKS_VERSION_SYMPHONY ||
-           version == WKS_VERSION_WK1;
+    return length >= 6 && word(0) == WKS_BOF && word(2) == 2 && IsReadVersion(word(4));
 }
 
 WksReader::WksReader(Stream& stream, SheetModel& sheet, int32_t columnUnitWidth,
@@ -78,7 +80,7 @@ bool WksReader::ReadBof()
     if (!ReadRecordHeader(type, length) || type != WKS_BOF || length != 2)
         return Fail(ERR_FORMAT, "the file does not begin with a worksheet BOF record");
     const uint16_t version = BodyWord(0);
-    if (version != WKS_VERSION_WKS && version != WKS_VERSION_SYMPHONY && version != WKS_VERSION_WK1)
+    if (!IsReadVersion(version))
         return Fail(ERR_FORMAT, "a worksheet version this program does not read");
     m_wk1 = version == WKS_VERSION_WK1;
     return true;
