@@ -84,8 +84,8 @@ void CellWindow::PlaceHandles()
     const Rectangle& f = m_dragFrame;
     const int32_t left = f.Left();
     const int32_t top = f.Top();
-    const int32_t right = f.Right() == RECT_EMPTY ? left : f.Right();
-    const int32_t bottom = f.Bottom() == RECT_EMPTY ? top : f.Bottom();
+    const int32_t right = f.BottomRight().X();
+    const int32_t bottom = f.BottomRight().Y();
     const int32_t cx = (left + right) / 2;
     const int32_t cy = (top + bottom) / 2;
     const Point corners[HANDLE_COUNT] = {
@@ -321,8 +321,8 @@ void CellWindow::EndObjectDrag()
     int32_t left = 0, offsetX = 0, top = 0, offsetY = 0;
     AnchorNearSide(columns, f.Left(), left, offsetX);
     AnchorNearSide(rows, f.Top(), top, offsetY);
-    const int32_t right = AnchorFarSide(columns, f.Right() == RECT_EMPTY ? f.Left() : f.Right());
-    const int32_t bottom = AnchorFarSide(rows, f.Bottom() == RECT_EMPTY ? f.Top() : f.Bottom());
+    const int32_t right = AnchorFarSide(columns, f.BottomRight().X());
+    const int32_t bottom = AnchorFarSide(rows, f.BottomRight().Y());
     m_selectedObject->SetPixelOffset(Point(offsetX, offsetY));
     m_selectedObject->SetAnchor(Rectangle(left, top, right, bottom));
     const Pair cell = m_model->GetCellPos(left, top);

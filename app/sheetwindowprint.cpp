@@ -204,12 +204,9 @@ void DrawObjects(PageDrawing& page, const CellWindow& pane)
         if (!anchor.IsOver(page.cells))
             continue;
         const Pair cell = page.Offset(anchor.Left(), anchor.Top());
-        const Point topLeft(cell.A() + object.GetPixelOffset().X(),
-                            cell.B() + object.GetPixelOffset().Y());
-        const Size size = object.GetSizePixel();
-        const Point pageTopLeft = page.ToPage(topLeft.X(), topLeft.Y());
-        const Size pageSize = page.window.PixelToLogic(size, TENTH_MM);
-        const Rectangle place(pageTopLeft, pageSize);
+        const Point offset = object.GetPixelOffset();
+        const Rectangle place(page.ToPage(cell.A() + offset.X(), cell.B() + offset.Y()),
+                              page.window.PixelToLogic(object.GetSizePixel(), TENTH_MM));
         if (!place.IsEmpty()) {
             page.device.ChangeFillInBrush(Brush(Color(COL_WHITE)));
             page.device.ChangePen(Pen(PEN_NULL));
@@ -242,10 +239,9 @@ void SheetWindow::LayOutPages(PageLayout& layout, const Size& printable)
     // The pages reach the far cells of the objects' anchors too, so that an object beyond the
     // used area prints whole, on every page it covers.
     for (uint32_t i = 0; i < m_cellWindow.GetObjectCount(); ++i) {
-        const Rectangle& anchor = m_cellWindow.GetObject(i)->GetAnchor();
-        lastColumn =
-            std::max(lastColumn, anchor.Right() == RECT_EMPTY ? anchor.Left() : anchor.Right());
-        lastRow = std::max(lastRow, anchor.Bottom() == RECT_EMPTY ? anchor.Top() : anchor.Bottom());
+        const Point farCell = m_cellWindow.GetObject(i)->GetAnchor().BottomRight();
+        lastColumn = std::max(lastColumn, farCell.X());
+        lastRow = std::max(lastRow, farCell.Y());
     }
     for (int32_t column = 0; column <= lastColumn && column < MAX_COLUMNS; ++column) {
         const int32_t widthPx = m_model.GetColumnWidth(column) + 1;

@@ -3,12 +3,12 @@
 // and the document are built outside the timed loop; the answer is checked once after it.
 #include "app/cellwindow.h"
 #include "app/sheetobjectrecords.h"
+#include "bench/benchsheet.h"
 #include "core/cell.h"
 #include "core/sheetmodel.h"
 #include "files/docreader.h"
 #include "files/docwriter.h"
 #include "objects/chartobject.h"
-#include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/win/test/testseam.h"
 #include "toolkit/win/virtualdevice.h"
@@ -38,13 +38,6 @@ void StartWindowSystem()
     started = true;
 }
 
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
 // 50 x 50 numbers from B2, with labels in the first row and column; marked.
 void FillRange(SheetModel& sheet)
 {
@@ -67,7 +60,7 @@ void FillRange(SheetModel& sheet)
 void BM_DrawChart(benchmark::State& state)
 {
     StartWindowSystem();
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     FillRange(*sheet);
     WorkWindow frame(nullptr);
     ChartObject chart(&frame, nullptr, Rectangle(1, 1, 2, 2), Rectangle(0, 0, 99, 99), *sheet);
@@ -92,7 +85,7 @@ BENCHMARK(BM_DrawChart)
 // The document of a sheet with the range and 100 charts over it, as the program saves it.
 std::vector<uint8_t> MakeDocument()
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     FillRange(*sheet);
     WorkWindow frame(nullptr);
     CellWindow pane(&frame);
@@ -117,7 +110,7 @@ void BM_LoadDocumentWithCharts(benchmark::State& state)
     WorkWindow frame(nullptr);
     uint32_t loaded = 0;
     for (auto _ : state) {
-        auto sheet = MakeSheet();
+        auto sheet = MakeBenchSheet();
         CellWindow pane(&frame);
         pane.SetModel(sheet.get());
         SheetObjectRecords records(pane, *sheet, nullptr);

@@ -1,15 +1,14 @@
 // W4: comma-separated text of 8192 lines by 255 numbers, imported into a sheet and exported
 // from one, each direction on its own. The text and the sheet are built once outside the
 // timed loops from fixed data; the answers are checked once after them.
+#include "bench/benchsheet.h"
 #include "core/cell.h"
 #include "core/sheetmodel.h"
 #include "files/csvreader.h"
 #include "files/csvseparators.h"
 #include "files/csvwriter.h"
-#include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
-#include "toolkit/win/font.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,13 +27,6 @@ double NumberAt(int32_t column, int32_t row)
     return double((uint64_t(row) * 255 + column) * 2654435761u % 10000000u) / 100.0;
 }
 
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
 const CsvSeparators& Separators()
 {
     static const CsvSeparators separators{',', ',', '.'};
@@ -43,9 +35,8 @@ const CsvSeparators& Separators()
 
 std::unique_ptr<SheetModel> BuildSheet(int32_t columns)
 {
-    International::SetSystem(International::MakeUS());
-    Cell::ResetDisplayFormat(International::MakeUS());
-    auto sheet = MakeSheet();
+    UseUsSettings();
+    auto sheet = MakeBenchSheet();
     for (int32_t row = 0; row < ROWS; ++row)
         for (int32_t column = 0; column < columns; ++column)
             sheet->GetOrCreateCell(column, row)->SetNumber(NumberAt(column, row));
@@ -85,7 +76,7 @@ void BM_CsvImport(benchmark::State& state)
     std::unique_ptr<SheetModel> sheet;
     for (auto _ : state) {
         state.PauseTiming(); // releasing the last sheet is not importing
-        sheet = MakeSheet();
+        sheet = MakeBenchSheet();
         state.ResumeTiming();
         MemoryStream in(text);
         CsvReader reader(in, *sheet, Separators());
@@ -109,7 +100,7 @@ void BM_CsvExport(benchmark::State& state)
         benchmark::DoNotOptimize(text.data());
     }
     // Read back, the text must give the same numbers.
-    auto back = MakeSheet();
+    auto back = MakeBenchSheet();
     MemoryStream in(text);
     CsvReader reader(in, *back, Separators());
     (void)reader.Import();

@@ -3,6 +3,7 @@
 // The counters give the file size and the heap the loaded sheet holds (bytes in use after the
 // load less before, the file's own bytes not counted); a reader needs no more than that and its
 // fixed buffers (64 KB, and 64 KB for a worksheet record).
+#include "bench/benchsheet.h"
 #include "core/cell.h"
 #include "core/formulacode.h"
 #include "core/sheetmodel.h"
@@ -18,7 +19,6 @@
 #include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
-#include "toolkit/win/font.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,13 +42,6 @@ const int32_t FORMULA_COUNT = 40000;
 // The export writes the texts the cells show, so the separators are those of the settings.
 const CsvSeparators SEPARATORS = CsvSeparators::FromInternational(International());
 
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
 // =<column - 5><row> + <column - 4><row>, relative.
 void SetSumFormula(Cell& cell)
 {
@@ -62,7 +55,7 @@ void SetSumFormula(Cell& cell)
 
 std::unique_ptr<SheetModel> BuildSheet(Shape shape)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     const int32_t numberColumns = shape == NUMBERS ? 32 : 5;
     for (int32_t row = 0; row < MAX_ROWS; ++row) {
         for (int32_t column = 0; column < numberColumns; ++column)
@@ -179,7 +172,7 @@ void BM_Load(benchmark::State& state)
     for (auto _ : state) {
         MemoryStream in(file);
         const size_t before = HeapInUse();
-        auto sheet = MakeSheet();
+        auto sheet = MakeBenchSheet();
         Read(format, in, *sheet);
         sheetHeap = HeapInUse() - before;
         cells = CountCells(*sheet);
@@ -215,7 +208,7 @@ void BM_DocFilterSaveLoad(benchmark::State& state)
             return;
         }
         saver.CloseFile();
-        auto back = MakeSheet();
+        auto back = MakeBenchSheet();
         DocFilter loader(*back);
         if (!loader.OpenRead(path)) {
             state.SkipWithError("open failed");
@@ -236,7 +229,7 @@ void BM_DbfImport(benchmark::State& state)
     const std::vector<uint8_t> file = dbftable::BuildTable(8191);
     uint32_t cells = 0;
     for (auto _ : state) {
-        auto sheet = MakeSheet();
+        auto sheet = MakeBenchSheet();
         MemoryStream in(file);
         DbfReader reader(in, *sheet, 8);
         if (!reader.Import()) {

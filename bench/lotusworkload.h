@@ -3,17 +3,15 @@
 // opening benchmark use: a WK1 worksheet of 8192 rows, each with 5 numbers and 12 formulas
 // (sums, averages, conditions, extremes, rounding, roots, remainders, powers, texts), built
 // from fixed data.
+#include "bench/benchsheet.h"
 #include "core/cell.h"
 #include "core/formulacompiler.h"
 #include "core/sheetmodel.h"
 #include "files/wkswriter.h"
-#include "toolkit/tools/international.h"
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
-#include "toolkit/win/font.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace lotusworkload {
@@ -42,24 +40,10 @@ inline double NumberAt(int32_t column, int32_t row)
     return double((row * 7919 + column * 104729) % 100000) / 100.0;
 }
 
-inline std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
-
-/// The US settings for the texts the cells show.
-inline void UseUsSettings()
-{
-    International::SetSystem(International::MakeUS());
-    Cell::ResetDisplayFormat(International::MakeUS());
-}
-
 /// The worksheet's bytes; empty when a formula did not compile or the writing failed.
 inline std::vector<uint8_t> BuildWorksheet()
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     for (int32_t row = 0; row < ROWS; ++row)
         for (int32_t column = 0; column < NUMBER_COLUMNS; ++column)
             sheet->GetOrCreateCell(column, row)->SetNumber(NumberAt(column, row));

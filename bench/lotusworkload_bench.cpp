@@ -57,7 +57,7 @@ size_t HeapInUse()
 
 std::unique_ptr<SheetModel> LoadSheet(const std::vector<uint8_t>& file)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     MemoryStream in(file);
     WksReader reader(in, *sheet, 8, 2);
     if (!reader.ReadAll())

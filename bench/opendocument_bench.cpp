@@ -16,7 +16,6 @@
 #include "toolkit/tools/stream.h"
 #include "toolkit/tools/string.h"
 #include "toolkit/win/config.h"
-#include "toolkit/win/font.h"
 #include "toolkit/win/outputdevice.h"
 #include "toolkit/win/toolkitmain.h"
 
@@ -131,7 +130,7 @@ BENCHMARK(BM_OpenDocumentWindow)->Iterations(8)->Unit(benchmark::kMillisecond)->
 // count.
 bool LoadAndRecalculate(const std::string& path, benchmark::State* timed)
 {
-    std::unique_ptr<SheetModel> sheet = MakeSheet();
+    std::unique_ptr<SheetModel> sheet = MakeBenchSheet();
     FileStream in;
     if (!in.OpenRead(String(path.c_str())))
         return false;

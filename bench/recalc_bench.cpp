@@ -1,13 +1,13 @@
 // W2: recalculation only. Each sheet is built outside the timed loop; every iteration is one
 // RecomputeSheet of the whole sheet (it clears the computed flags itself). The answers are
 // checked once after the loop.
+#include "bench/benchsheet.h"
 #include "core/cell.h"
 #include "core/evaluator.h"
 #include "core/formulacompiler.h"
 #include "core/sheetmodel.h"
 #include "toolkit/tools/pair.h"
 #include "toolkit/tools/string.h"
-#include "toolkit/win/font.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,13 +16,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<SheetModel> MakeSheet()
-{
-    auto sheet = std::make_unique<SheetModel>();
-    sheet->Reset(10, 18, Pair(401, 301), Font(String("Courier"), Size(0, 12)));
-    return sheet;
-}
 
 std::string CellName(int32_t column, int32_t row)
 {
@@ -90,7 +83,7 @@ bool FillIndependent(SheetModel& sheet, int count)
 void BM_RecalcIndependent(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     if (!InitEvaluator() || !FillIndependent(*sheet, count)) {
         state.SkipWithError("set-up failed");
         return;
@@ -115,7 +108,7 @@ void BM_RecalcChain(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const bool backward = state.range(1) != 0;
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     FormulaCompiler compiler;
     // Compiled for A2: the reference is to the row above (forward) or below (backward).
     const std::string pattern = backward ? "A3+1" : "A1+1";
@@ -147,7 +140,7 @@ BENCHMARK(BM_RecalcChain)->Args({8000, 0})->Args({8000, 1})->Unit(benchmark::kMi
 void BM_RecalcSums(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     FormulaCompiler compiler;
     if (!InitEvaluator() || compiler.Compile(String("SUM($A$1:$J$100)"), Pair(12, 0)) != 0) {
         state.SkipWithError("set-up failed");
@@ -177,7 +170,7 @@ BENCHMARK(BM_RecalcSums)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_RecalcCircular(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    auto sheet = MakeSheet();
+    auto sheet = MakeBenchSheet();
     FormulaCompiler compiler;
     bool ok = InitEvaluator() && FillIndependent(*sheet, 0);
     ok = ok && SetFormula(*sheet, compiler, 2, 0, CellName(2, count - 1) + "+1");

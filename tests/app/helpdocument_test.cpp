@@ -74,9 +74,11 @@ TEST(HelpDocument, DescribesEveryMenuItemAndEveryFunction)
     for (const char* key : {"F2", "F4", "F5", "F9", "Escape", "Return", "Page Up"})
         EXPECT_NE(all.find(key), std::string::npos) << key;
     // Every topic has keywords for the index.
-    for (uint32_t id = 1; id < 100; ++id)
-        if (help.GetTitle(id) != String("Contents"))
+    for (uint32_t id = 1; id < 100; ++id) {
+        if (help.GetTitle(id) != String("Contents")) {
             EXPECT_FALSE(help.GetKeywords(id).IsEmpty()) << id;
+        }
+    }
     // The contents list every topic's title.
     const std::string contents = help.GetText(HELP_INDEX).GetStr();
     EXPECT_NE(contents.find("The formula language"), std::string::npos);

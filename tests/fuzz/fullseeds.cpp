@@ -2,12 +2,13 @@
 // readers meet (a sheet's worth of rows, a table of 8192 records, a long clipboard text, the
 // longest formulas), to measure the targets on them and to seed long runs. They are too big to
 // keep in the tree.
-#include "core/formulacode.h"
 #include "tests/files/dbftable.h"
 #include "tests/fuzz/fuzzsheet.h"
 
 #include "core/evaluator.h"
+#include "core/formulacode.h"
 #include "core/formulacompiler.h"
+#include "files/csvseparators.h"
 #include "files/csvwriter.h"
 #include "toolkit/tools/stream.h"
 
@@ -18,6 +19,7 @@
 
 namespace {
 
+const CsvSeparators US_SEPARATORS{',', ',', '.'};
 std::filesystem::path g_root;
 
 void Save(const char* target, const char* name, const void* data, size_t size)
@@ -133,7 +135,7 @@ int main(int argc, char** argv)
     Save("doc_fuzz", "full-sheet", fuzzsheet::WriteDoc(sheet));
     Save("wks_fuzz", "full-sheet", fuzzsheet::WriteWks(sheet));
     MemoryStream csv;
-    CsvWriter writer(csv, sheet, fuzzsheet::US_SEPARATORS);
+    CsvWriter writer(csv, sheet, US_SEPARATORS);
     if (!writer.Export())
         return 1;
     std::string lines(reinterpret_cast<const char*>(csv.GetData().data()), csv.GetData().size());

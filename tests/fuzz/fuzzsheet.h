@@ -2,7 +2,6 @@
 // What the fuzz targets share: sheets like the program's, kept for the run, the readers and
 // writers in memory, and the comparisons their round trips must pass.
 #include "core/sheetmodel.h"
-#include "files/csvseparators.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +11,6 @@ class DocObjectHandler;
 
 namespace fuzzsheet {
 
-inline const CsvSeparators GERMAN_SEPARATORS{';', '.', ','};
-inline const CsvSeparators US_SEPARATORS{',', ',', '.'};
 /// How many sheets FreshSheet keeps.
 constexpr int SHEET_SLOTS = 4;
 
