@@ -80,10 +80,12 @@ TEST(CellEntry, EntriesBecomeNumbersTextsOrFormulas)
         cell.SetText(String("old"));
         EXPECT_EQ(StoreEntry(cell, String(c.entry), Pair(2, 3), &compiler, us), c.result);
         EXPECT_EQ(cell.value.GetKind(), c.kind);
-        if (c.kind == VK_NUMBER)
+        if (c.kind == VK_NUMBER) {
             EXPECT_EQ(cell.value.GetVal(), c.number);
-        if (c.kind == VK_TEXT)
+        }
+        if (c.kind == VK_TEXT) {
             EXPECT_STREQ(cell.value.GetText().GetStr(), c.text ? c.text : c.entry);
+        }
         EXPECT_EQ(cell.HasFormula(), c.kind == VK_PENDING);
     }
 }

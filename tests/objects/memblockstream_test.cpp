@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace {
 
 std::vector<uint8_t> Native(int32_t n, const std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> v = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    v.insert(v.end(), bytes.begin(), bytes.end());
+    std::vector<uint8_t> v(4 + bytes.size());
+    for (int i = 0; i < 4; ++i)
+        v[size_t(i)] = uint8_t(n >> (8 * i));
+    std::copy(bytes.begin(), bytes.end(), v.begin() + 4);
     return v;
 }
 

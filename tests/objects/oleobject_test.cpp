@@ -161,8 +161,9 @@ TEST_F(OleObjectTest, DamagedStreamsFailAndLeaveTheObjectReleased)
         EXPECT_TRUE(object.GetItem().IsEmpty()) << c.name;
         EXPECT_EQ(object.GetObjectName(), String(c.namesRead ? "Object" : "GridlyObject"))
             << c.name;
-        if (c.at == 0)
+        if (c.at == 0) {
             EXPECT_EQ(in.Tell(), 0u) << c.name; // nothing read past the first value
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST(Picture, EveryKindSavesAndLoadsByteForByte)
         // The first save of a system metafile turns its size into the placeable box; from
         // then on every save is the same.
         const std::vector<uint8_t> again = Write(read);
-        if (c.kind != PK_SYSMETAFILE)
+        if (c.kind != PK_SYSMETAFILE) {
             EXPECT_EQ(again, bytes) << c.what;
+        }
         EXPECT_EQ(Write(Read(again)), again) << c.what;
     }
     // The system metafile's data: the placeable header and all of the metafile.
