@@ -184,6 +184,12 @@ OleServerSession* OleStartServerProcess(const std::string& program, uint32_t obj
     return new ProcessSession(fds[0], pid, objectId);
 }
 
+// A request travels as the frame of the same number.
+static_assert(uint16_t(ORQ_CREATE) == OFT_CREATE && uint16_t(ORQ_SETDATA) == OFT_SETDATA &&
+              uint16_t(ORQ_SETBOUNDS) == OFT_SETBOUNDS &&
+              uint16_t(ORQ_SETHOSTNAMES) == OFT_SETHOSTNAMES &&
+              uint16_t(ORQ_DOVERB) == OFT_DOVERB && uint16_t(ORQ_DELETE) == OFT_DELETE);
+
 void OleRequestToFrame(const OleRequest& r, OleFrame& frame)
 {
     frame = OleFrame();
